@@ -1,0 +1,12 @@
+#pragma once
+// Text of the system's ANSI code page (Windows-1250), one byte per character, to and from
+// Unicode. A character the code page cannot hold becomes "?".
+#include <QByteArray>
+#include <QString>
+
+namespace ansi {
+
+QString toUnicode(const QByteArray& text);
+QByteArray fromUnicode(const QString& text);
+
+} // namespace ansi
