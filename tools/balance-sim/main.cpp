@@ -101,9 +101,10 @@ std::optional<Options> parseOptions(QCommandLineParser& parser, QString* error) 
         return std::nullopt;
     }
     settings.unit = parser.value("unit").toLatin1();
-    static const QRegularExpression unitPattern("^[^\\s\\d]{1,3}$");
+    // The receiving side takes the unit from the last two characters of a frame.
+    static const QRegularExpression unitPattern("^[^\\s\\d]{1,2}$");
     if (!unitPattern.match(parser.value("unit")).hasMatch()) {
-        *error = "--unit wants 1 to 3 characters, no blanks or digits";
+        *error = "--unit wants 1 or 2 characters, no blanks or digits";
         return std::nullopt;
     }
     options.timing.framesPerSecond = parser.value("rate").toDouble(&ok);
