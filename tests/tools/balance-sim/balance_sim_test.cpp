@@ -81,15 +81,28 @@ const QStringList kSeededArguments = {"--seed", "42", "--mass",     "250",
 
 } // namespace
 
-TEST(BalanceSim, AnswersReadingsOverLoopbackTcpAsItsProtocolDoes) {
-    Simulator simulator(QStringList{"--tcp", "0"} + kSeededArguments);
-    Client client(listeningPort(simulator));
-    ASSERT_TRUE(client.connected());
-
-    BalanceProtocol expected(seededSettings());
-    const QByteArray commands = "SI\r\nS\r\nT\r\nXY\r\n";
-    client.send(commands);
-    EXPECT_TRUE(client.waitFor(expected.receive(commands))) << client.received().constData();
+TEST(BalanceSim, AnswersOverLoopbackTcpAsItsProtocolDoesWithTheGivenOptions) {
+    BalanceSettings unstableWithErrors;
+    unstableWithErrors.unstable = true;
+    unstableWithErrors.errorEvery = 2;
+    unstableWithErrors.spread = 0;
+    const struct {
+        QStringList arguments;
+        BalanceSettings settings;
+    } cases[] = {
+        {{}, BalanceSettings{}},
+        {kSeededArguments, seededSettings()},
+        {{"--unstable", "--error-every", "2", "--spread", "0"}, unstableWithErrors},
+    };
+    const QByteArray commands = "SI\r\nS\r\nT\r\nXY\r\nSI\r\nS\r\n";
+    for (const auto& c : cases) {
+        Simulator simulator(QStringList{"--tcp", "0"} + c.arguments);
+        Client client(listeningPort(simulator));
+        ASSERT_TRUE(client.connected());
+        client.send(commands);
+        EXPECT_TRUE(client.waitFor(BalanceProtocol(c.settings).receive(commands)))
+            << client.received().constData();
+    }
 }
 
 TEST(BalanceSim, StreamsFramesBetweenC1AndC0AndStopsAfterTheC0Acknowledgement) {
