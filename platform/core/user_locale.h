@@ -38,9 +38,6 @@ inline constexpr LCTYPE LOCALE_SSHORTDATE = 31;
 inline constexpr LCTYPE LOCALE_SLONGDATE = 32;
 inline constexpr LCTYPE LOCALE_STIMEFORMAT = 0x1003;
 
-inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
-inline constexpr DWORD ERROR_INVALID_FLAGS = 1004;
-
 // Sets the user's short or long date format (the locale argument is ignored: there is one
 // user). Returns FALSE with the last error set for another item or a missing text.
 BOOL SetLocaleInfoA(LCID locale, LCTYPE type, const char* data);
