@@ -48,11 +48,29 @@ QString defaultFormat(win32::LCTYPE type) {
     }
 }
 
-QStringList readFormatLines() {
-    QFile file(formatsFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+// The formats file's lines, read once per file: dates are turned into text row by row, and only
+// SetLocaleInfoA changes the file while the program runs.
+struct FormatLines {
+    QString path;
+    QStringList lines;
+};
+
+FormatLines& cachedFormatLines() {
+    static FormatLines cache;
+    return cache;
+}
+
+const QStringList& readFormatLines() {
+    FormatLines& cache = cachedFormatLines();
+    const QString path = formatsFilePath();
+    if (cache.path != path) {
+        cache.path = path;
+        QFile file(path);
+        cache.lines = file.open(QIODevice::ReadOnly)
+                          ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                          : QStringList();
+    }
+    return cache.lines;
 }
 
 QString userFormat(win32::LCTYPE type) {
@@ -74,7 +92,10 @@ bool storeUserFormat(win32::LCTYPE type, const QString& format) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write((lines.join(u'\n') + u'\n').toUtf8());
-    return file.commit();
+    if (!file.commit())
+        return false;
+    cachedFormatLines().lines = lines;
+    return true;
 }
 
 } // namespace

@@ -57,6 +57,13 @@ TEST_F(UserLocaleTest, FormatsStayForTheUserInTheConfigurationFolder) {
     EXPECT_EQ(file.readAll(), "sShortDate=yyyy-MM-dd\nsLongDate=d MMMM yyyy\n");
 }
 
+TEST_F(UserLocaleTest, FormatsKeptByAnEarlierRunAreRead) {
+    QDir(m_config.path()).mkpath("Pomiar");
+    m_config.write("Pomiar/locale.conf", "sLongDate=d MMMM yyyy\nsShortDate=dd-MM-yyyy\n");
+    EXPECT_EQ(rt::ShortDateText(QDate(2024, 3, 7)), "07-03-2024");
+    EXPECT_EQ(read(win32::LOCALE_SLONGDATE), "d MMMM yyyy");
+}
+
 TEST_F(UserLocaleTest, UnsetFormatsComeFromTheLocale) {
     EXPECT_EQ(read(win32::LOCALE_SSHORTDATE),
               QLocale(QLocale::Polish, QLocale::Poland).dateFormat(QLocale::ShortFormat).toUtf8());
