@@ -151,11 +151,18 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease) {
         m_previewedKey = nullptr;
     } else if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-               static_cast<QWidget*>(watched)->window() == this && event != m_previewedKey) {
+               static_cast<QWidget*>(watched)->window() == this) {
+        auto* receiver = static_cast<QWidget*>(watched);
         // A key that its receiver ignores travels up through the parents as the same event;
-        // the window looks at it once.
-        m_previewedKey = event;
-        return previewKey(static_cast<QKeyEvent*>(event));
+        // the window looks at it once, at its first receiver.
+        const bool travelling = event == m_previewedKey && m_previewedReceiver != nullptr &&
+                                receiver != m_previewedReceiver &&
+                                receiver->isAncestorOf(m_previewedReceiver);
+        if (!travelling) {
+            m_previewedKey = event;
+            m_previewedReceiver = receiver;
+            return previewKey(static_cast<QKeyEvent*>(event));
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

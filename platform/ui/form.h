@@ -8,6 +8,7 @@
 #include "platform/ui/twips.h"
 
 #include <QKeySequence>
+#include <QPointer>
 #include <QWidget>
 
 #include <type_traits>
@@ -126,6 +127,7 @@ private:
     bool m_keyPreview = false;
     bool m_restoringFocus = false;
     const QEvent* m_previewedKey = nullptr;
+    QPointer<QWidget> m_previewedReceiver;
 };
 
 template <class T>
