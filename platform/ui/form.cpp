@@ -142,7 +142,9 @@ MenuItem* Form::addMenu(const ControlName& name, const QString& caption, MenuIte
 bool Form::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_loaded)
         Form_Activate();
-    else if (event->type() == QEvent::WindowDeactivate && m_loaded)
+    // Deactivation means another window of the program became active, not another program.
+    else if (event->type() == QEvent::WindowDeactivate && m_loaded &&
+             QApplication::activeWindow() != nullptr && QApplication::activeWindow() != this)
         Form_Deactivate();
     return QWidget::event(event);
 }

@@ -99,6 +99,7 @@ protected:
 
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
+    // Another window of the program became the active one.
     virtual void Form_Deactivate() {}
     virtual void Form_Resize() {}
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }

@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/check_box.h"
+#include "platform/ui/command_button.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/form_ref.h"
 #include "platform/ui/frame.h"
@@ -71,6 +72,8 @@ public:
         Label1 = addIn<ui::Label>(frameSource1, "Label1", {120, 300, 2000, 255},
                                   QStringLiteral("IP/&DNS wagi:"));
         Timer2 = add<ui::Timer>("Timer2");
+        Command4 = add<ui::CommandButton>("Command4", {6000, 3800, 1500, 375}, "&Wyjscie");
+        Command4->setCancel(true);
 
         connect(txtMax, &ui::TextBox::Validate, this, &Sample::txtMax_Validate);
     }
@@ -85,11 +88,13 @@ public:
     ui::ThemedFrame *frameSource0, *frameSource1;
     ui::Label* Label1;
     ui::Timer* Timer2;
+    ui::CommandButton* Command4;
     bool cancelUnload = false;
 
 protected:
     void Form_Load() override { *m_log << "Load"; }
     void Form_Activate() override { *m_log << "Activate"; }
+    void Form_Deactivate() override { *m_log << "Deactivate"; }
     void Form_Unload(int& Cancel) override {
         *m_log << "Unload";
         Cancel = cancelUnload ? 1 : 0;
@@ -131,10 +136,11 @@ TEST(Form, ControlsKeepTheirCreationOrderNamesAndDesignCaptions) {
     EXPECT_EQ(names,
               QStringList({"mnuplik", "mnuzapisz", "mnuseparator1", "mnuwyjscie", "mnuGestosc",
                            "ImageList1", "Toolbar1", "ChMax", "txtMax", "Frame1", "DataGrid1",
-                           "frameSource(0)", "frameSource(1)", "Label1", "Timer2"}));
-    EXPECT_EQ(captions, QStringList({"&Plik", "&Zapisz", "-", "&Wyjscie", "&Gestosc",
-                                     "Akceptuj pomiary nie wieksze niz", "Tabela pomiarow:",
-                                     "Brak wyboru", "Wlasciwosci TCP", "IP/&DNS wagi:"}));
+                           "frameSource(0)", "frameSource(1)", "Label1", "Timer2", "Command4"}));
+    EXPECT_EQ(captions,
+              QStringList({"&Plik", "&Zapisz", "-", "&Wyjscie", "&Gestosc",
+                           "Akceptuj pomiary nie wieksze niz", "Tabela pomiarow:", "Brak wyboru",
+                           "Wlasciwosci TCP", "IP/&DNS wagi:", "&Wyjscie"}));
     EXPECT_EQ(form.find<ui::CheckBox>("chmax"), form.ChMax);
     EXPECT_EQ(form.find<ui::Frame>("frameSource", 1), form.frameSource1);
     EXPECT_EQ(form.find<ui::Frame>("frameSource"), nullptr);
@@ -185,6 +191,21 @@ TEST(Form, KeyPreviewSeesEachKeyOnceBeforeTheFocusedTextBoxAndCanSwallowIt) {
                                 "KeyDown 16 1", "KeyDown 119 1"}))
         << log.join(", ").toStdString();
     EXPECT_EQ(form.txtMax->Text(), "a");
+}
+
+TEST(Form, EscPressesTheCancelButtonAfterThePreviewAndAnotherWindowDeactivates) {
+    QStringList log;
+    Sample form(&log);
+    form.load();
+    int pressed = 0;
+    QObject::connect(form.Command4, &ui::CommandButton::Click, [&] { ++pressed; });
+    activate(&form);
+    QTest::keyClick(form.txtMax, Qt::Key_Escape);
+    EXPECT_EQ(pressed, 1);
+    QWidget other;
+    activate(&other);
+    EXPECT_EQ(log, QStringList({"Load", "Activate", "KeyDown 27 0", "Deactivate"}))
+        << log.join(", ").toStdString();
 }
 
 TEST(Form, ValidateRunsWhenTheFocusLeavesTheBoxAndCancelKeepsTheFocus) {
