@@ -30,7 +30,11 @@ Form::Form(const QString& name, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-Form::~Form() = default;
+Form::~Form() {
+    // The base class closes the window after this point; nothing of this class may run then.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+}
 
 void Form::load() {
     if (m_loaded)
