@@ -8,6 +8,7 @@
 #include "platform/ui/image_list.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/label.h"
+#include "platform/ui/line.h"
 #include "platform/ui/menu_item.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/text_box.h"
@@ -35,7 +36,7 @@ public:
     explicit Sample(QStringList* log) : Form(QStringLiteral("Sample")), m_log(log) {
         setCaption(QStringLiteral("Okno probne"));
         setBorderStyle(ui::BorderStyle::FixedSingle);
-        setClientSize(8000, 4200);
+        setClientSize(8000, 4400);
         setCentered(true);
         setKeyPreview(true);
 
@@ -74,6 +75,7 @@ public:
         Timer2 = add<ui::Timer>("Timer2");
         Command4 = add<ui::CommandButton>("Command4", {6000, 3800, 1500, 375}, "&Wyjscie");
         Command4->setCancel(true);
+        Line1 = add<ui::Line>("Line1", {120, 4050, 5000, 30});
 
         connect(txtMax, &ui::TextBox::Validate, this, &Sample::txtMax_Validate);
     }
@@ -89,6 +91,7 @@ public:
     ui::Label* Label1;
     ui::Timer* Timer2;
     ui::CommandButton* Command4;
+    ui::Line* Line1;
     bool cancelUnload = false;
 
 protected:
@@ -133,10 +136,10 @@ TEST(Form, ControlsKeepTheirCreationOrderNamesAndDesignCaptions) {
         if (const auto* captioned = dynamic_cast<ui::Captioned*>(entry.object))
             captions << captioned->Caption();
     }
-    EXPECT_EQ(names,
-              QStringList({"mnuplik", "mnuzapisz", "mnuseparator1", "mnuwyjscie", "mnuGestosc",
-                           "ImageList1", "Toolbar1", "ChMax", "txtMax", "Frame1", "DataGrid1",
-                           "frameSource(0)", "frameSource(1)", "Label1", "Timer2", "Command4"}));
+    EXPECT_EQ(names, QStringList({"mnuplik", "mnuzapisz", "mnuseparator1", "mnuwyjscie",
+                                  "mnuGestosc", "ImageList1", "Toolbar1", "ChMax", "txtMax",
+                                  "Frame1", "DataGrid1", "frameSource(0)", "frameSource(1)",
+                                  "Label1", "Timer2", "Command4", "Line1"}));
     EXPECT_EQ(captions,
               QStringList({"&Plik", "&Zapisz", "-", "&Wyjscie", "&Gestosc",
                            "Akceptuj pomiary nie wieksze niz", "Tabela pomiarow:", "Brak wyboru",
