@@ -20,7 +20,6 @@ class QVBoxLayout;
 namespace ui {
 
 class MenuItem;
-class TextBox;
 
 enum class BorderStyle { FixedSingle, Sizable };
 
@@ -117,7 +116,6 @@ private:
     void registerControl(QObject* control, const ControlName& name);
     void validateOnFocusChange(QWidget* old, QWidget* now);
     bool previewKey(QKeyEvent* event);
-    void pressCancelButton();
 
     QVBoxLayout* m_layout;
     QWidget* m_client;
