@@ -7,7 +7,7 @@
 
 #include <QVariant>
 
-namespace portlynx {
+namespace portlynx::transport {
 
 namespace {
 
@@ -90,6 +90,10 @@ void TCP::SetCommOpen(bool& value) {
         if (!value)
             return;
         PumpMessages();
+        // A dropped connection whose peer has not closed yet still holds its socket, which
+        // cannot connect again: it is released now, so the new connect gets a socket of its own.
+        if (m_WS->State() != kClosed)
+            m_WS->CloseSocket();
         m_WS->Connect();
         const long long start = rt::TickCountMs();
         // The socket's connect and error events run inside this wait.
@@ -135,4 +139,4 @@ void TCP::WS_OnError(std::int16_t Number, QString& Description, bool& CancelDisp
     m_Container.RaiseError(Number, Description, enCommSource::TCP);
 }
 
-} // namespace portlynx
+} // namespace portlynx::transport

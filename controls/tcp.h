@@ -11,8 +11,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace portlynx {
+namespace portlynx::transport {
 
+// In a namespace of its own: the link source enumeration already uses the name TCP.
 class TCP : public ILinkora {
 public:
     explicit TCP(CommCallbacks& container);
@@ -45,4 +46,4 @@ private:
     QByteArray m_LastOutput;
 };
 
-} // namespace portlynx
+} // namespace portlynx::transport
