@@ -154,12 +154,16 @@ void onWritable(SOCKET s) {
 }
 
 bool toPosix(const sockaddr* name, int nameLength, ::sockaddr_in& out) {
-    if (name == nullptr || nameLength < static_cast<int>(sizeof(sockaddr_in)))
-        return fail(WSAEFAULT), false;
+    if (name == nullptr || nameLength < static_cast<int>(sizeof(sockaddr_in))) {
+        fail(WSAEFAULT);
+        return false;
+    }
     sockaddr_in in{};
     std::memcpy(&in, name, sizeof in);
-    if (in.sin_family != AF_INET)
-        return fail(WSAEAFNOSUPPORT), false;
+    if (in.sin_family != AF_INET) {
+        fail(WSAEAFNOSUPPORT);
+        return false;
+    }
     out = {};
     out.sin_family = posix::kAfInet;
     out.sin_port = in.sin_port;

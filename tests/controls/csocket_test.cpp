@@ -228,15 +228,16 @@ TEST_F(CSocketTest, ClosingAConnectedSocketWaitsForThePeersClose) {
     EXPECT_EQ(recorder.socket.SocketHandle(), -1);
 }
 
-TEST_F(CSocketTest, AResetConnectionIsAnError) {
+TEST_F(CSocketTest, AResetConnectionIsAnErrorThatDestroysTheSocket) {
     RecordingSocket recorder;
     QTcpSocket* client = connectToPeer(recorder);
     ASSERT_NE(client, nullptr);
-    client->abort(); // closes without a handshake; the socket layer sees a reset or a close
-    ASSERT_TRUE(test::waitUntil([&] { return !recorder.log.isEmpty(); }));
-    EXPECT_TRUE(recorder.log.first() == "close" ||
-                recorder.log.first().startsWith("error 10054 Connection reset by peer."))
-        << recorder.log.join('|').toStdString();
+    test::resetOnClose(client);
+    client->abort();
+    ASSERT_TRUE(recorder.waitFor("error 10054 Connection reset by peer. 0 []"));
+    EXPECT_EQ(recorder.log.size(), 1);
+    EXPECT_EQ(recorder.socket.State(), 9);
+    EXPECT_EQ(recorder.socket.SocketHandle(), -1);
 }
 
 TEST_F(CSocketTest, AListeningSocketHandsAcceptedConnectionsToAnotherObject) {

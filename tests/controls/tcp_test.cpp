@@ -105,6 +105,17 @@ TEST_F(TcpTest, APeerCloseIsReportedAsAStateChangeOnly) {
     EXPECT_EQ(m_tcp.InputData(), "+1.00 g\r\n");
 }
 
+TEST_F(TcpTest, AResetConnectionIsReportedAsATcpError) {
+    QTcpSocket* client = openToPeer();
+    ASSERT_NE(client, nullptr);
+    test::resetOnClose(client);
+    client->abort();
+    ASSERT_TRUE(test::waitUntil([&] { return !m_container.calls.isEmpty(); }));
+    test::pumpFor(50);
+    EXPECT_EQ(m_container.calls, QStringList{"error 10054 Connection reset by peer. 1"});
+    EXPECT_FALSE(m_tcp.CommOpen());
+}
+
 TEST_F(TcpTest, WithoutAHostOrWithPortZeroOpeningDoesNothing) {
     struct Case {
         const char* host;

@@ -2,6 +2,8 @@
 
 #include "tests/support/wait.h"
 
+#include <sys/socket.h>
+
 namespace test {
 
 LoopbackPeer::LoopbackPeer() {
@@ -17,6 +19,12 @@ QTcpSocket* LoopbackPeer::waitForClient(int timeoutMs) {
 QByteArray LoopbackPeer::waitForBytes(QTcpSocket* client, int count, int timeoutMs) {
     waitUntil([&] { return client->bytesAvailable() >= count; }, timeoutMs);
     return client->readAll();
+}
+
+void resetOnClose(QTcpSocket* socket) {
+    const linger immediate{1, 0};
+    ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediate,
+                 sizeof immediate);
 }
 
 quint16 unusedLoopbackPort() {

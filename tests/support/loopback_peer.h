@@ -22,6 +22,9 @@ private:
     QTcpServer m_server;
 };
 
+// Makes the next close of the socket reset the connection instead of ending it in order.
+void resetOnClose(QTcpSocket* socket);
+
 // A loopback port that nobody listens on: bound once, then released.
 quint16 unusedLoopbackPort();
 
