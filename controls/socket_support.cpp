@@ -209,9 +209,12 @@ win32::HWND CreateWinsockMessageWindow() {
     ModuleState& state = module();
     state.window = win32::CreateWindowExA(0, "STATIC", "SOCKET_WINDOW", 0, 0, 0, 0, 0, nullptr,
                                           nullptr, nullptr, nullptr);
+    // The window long carries the procedure's address as an integer.
     if (state.window != nullptr)
-        state.previousProcedure = reinterpret_cast<win32::WNDPROC>(win32::SetWindowLongA(
-            state.window, win32::GWL_WNDPROC, reinterpret_cast<win32::LONG_PTR>(&WindowProc)));
+        state.previousProcedure =
+            reinterpret_cast<win32::WNDPROC>( // NOLINT(performance-no-int-to-ptr)
+                win32::SetWindowLongA(state.window, win32::GWL_WNDPROC,
+                                      reinterpret_cast<win32::LONG_PTR>(&WindowProc)));
     return state.window;
 }
 

@@ -152,7 +152,8 @@ HANDLE WSAAsyncGetHostByName(HWND window, UINT message, const char* name, char* 
             receiver, [=] { complete(window, message, handle, found, buffer, bufferLength); },
             Qt::QueuedConnection);
     }).detach();
-    return reinterpret_cast<HANDLE>(handle);
+    // A look-up handle is a number handed out as a handle, as the interface types it.
+    return reinterpret_cast<HANDLE>(handle); // NOLINT(performance-no-int-to-ptr)
 }
 
 hostent* gethostbyaddr(const char* address, int length, int type) {

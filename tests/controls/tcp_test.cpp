@@ -1,5 +1,6 @@
 #include "controls/tcp.h"
 
+#include "controls/socket_support.h"
 #include "platform/core/clock.h"
 #include "tests/support/loopback_peer.h"
 #include "tests/support/wait.h"
@@ -247,6 +248,20 @@ TEST_F(TcpTest, AnUnansweredConnectEndsTheOpenAfterThreeSecondsAndReportsALateCo
     listener.acceptAll();
     ASSERT_TRUE(test::waitUntil([&] { return !m_container.calls.isEmpty(); }, 20000));
     EXPECT_EQ(m_container.calls, QStringList{"state 1"});
+}
+
+TEST_F(TcpTest, AConnectThePlatformGivesUpLaterArrivesAsATimeOutError) {
+    SilentListener listener;
+    m_tcp.SetRemoteHost("127.0.0.1");
+    m_tcp.SetRemotePort(listener.port());
+    open(true);
+    ASSERT_EQ(m_tcp.WS().State(), 6);
+    // What the platform posts when it abandons the connect; waiting for it takes minutes.
+    win32::PostMessageA(MSocketSupport::WinsockMessageWindow(), MSocketSupport::WinsockMessage(),
+                        static_cast<win32::WPARAM>(m_tcp.WS().SocketHandle()), (10060 << 16) | 16);
+    ASSERT_TRUE(test::waitUntil([&] { return !m_container.calls.isEmpty(); }));
+    EXPECT_EQ(m_container.calls, QStringList{"error 10060 Connection timed out. 1"});
+    EXPECT_FALSE(m_tcp.CommOpen());
 }
 
 } // namespace
