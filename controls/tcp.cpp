@@ -39,6 +39,7 @@ TCP::TCP(CommCallbacks& container) : m_Container(container), m_WS(std::make_uniq
 }
 
 TCP::~TCP() {
+    *m_alive = false;
     if (m_WS->State() != kClosed)
         m_WS->CloseSocket();
 }
@@ -51,6 +52,13 @@ template <typename Step> void TCP::ReportingErrors(Step&& step) {
     }
 }
 
+bool TCP::PumpWhileAlive(int times) {
+    const std::shared_ptr<bool> alive = m_alive;
+    for (int i = 0; i < times && *alive; ++i)
+        PumpMessages();
+    return *alive;
+}
+
 QString TCP::RemoteHost() const {
     return m_WS->RemoteHost();
 }
@@ -59,7 +67,8 @@ void TCP::SetRemoteHost(const QString& value) {
     ReportingErrors([&] {
         if (m_WS->State() != kClosed)
             m_WS->CloseSocket();
-        PumpMessages();
+        if (!PumpWhileAlive(1))
+            return;
         m_WS->SetRemoteHost(value);
     });
 }
@@ -86,10 +95,8 @@ void TCP::SetCommOpen(bool& value) {
         // A connected transport is dropped here, so assigning True connects anew.
         if (m_WS->State() != kClosed)
             m_WS->CloseSocket();
-        PumpMessages();
-        if (!value)
+        if (!PumpWhileAlive(1) || !value || !PumpWhileAlive(1))
             return;
-        PumpMessages();
         // A dropped connection whose peer has not closed yet still holds its socket, which
         // cannot connect again: it is released now, so the new connect gets a socket of its own.
         if (m_WS->State() != kClosed)
@@ -98,9 +105,8 @@ void TCP::SetCommOpen(bool& value) {
         const long long start = rt::TickCountMs();
         // The socket's connect and error events run inside this wait.
         do {
-            PumpMessages();
-            PumpMessages();
-            PumpMessages();
+            if (!PumpWhileAlive(3))
+                return;
             rt::yieldBriefly();
         } while (m_WS->State() != kConnected && m_WS->State() != kClosed &&
                  m_WS->State() != kError && IsWithinTime(start, kConnectWaitMs));

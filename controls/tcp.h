@@ -41,6 +41,11 @@ private:
     // Runs the step; a run-time error inside it goes to the container as a TCP error.
     template <typename Step> void ReportingErrors(Step&& step);
 
+    // Dispatches pending messages the given number of times; false when a handler ended this
+    // transport meanwhile, after which the caller must touch nothing of it.
+    bool PumpWhileAlive(int times);
+
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     CommCallbacks& m_Container;
     std::unique_ptr<CSocket> m_WS;
     QByteArray m_LastOutput;

@@ -264,4 +264,23 @@ TEST_F(TcpTest, AConnectThePlatformGivesUpLaterArrivesAsATimeOutError) {
     EXPECT_FALSE(m_tcp.CommOpen());
 }
 
+// A container that ends its transport from inside the transport's own report.
+class EndingContainer : public portlynx::CommCallbacks {
+public:
+    void RaiseCommState() override { transport.reset(); }
+    void RaiseError(std::int32_t, const QString&, std::int32_t) override { transport.reset(); }
+    std::unique_ptr<TCP> transport;
+};
+
+TEST_F(TcpTest, AContainerMayEndTheTransportInsideItsOpenWait) {
+    EndingContainer container;
+    container.transport = std::make_unique<TCP>(container);
+    TCP* transport = container.transport.get();
+    transport->SetRemoteHost("127.0.0.1");
+    transport->SetRemotePort(m_peer.port());
+    bool value = true;
+    transport->SetCommOpen(value);
+    EXPECT_EQ(container.transport, nullptr);
+}
+
 } // namespace
