@@ -200,7 +200,7 @@ typedef struct EXCEPINFO {
     BSTR bstrHelpFile;
     DWORD dwHelpContext;
     void* pvReserved;
-    HRESULT(*pfnDeferredFillIn)(struct EXCEPINFO*);
+    HRESULT (*pfnDeferredFillIn)(struct EXCEPINFO*);
     SCODE scode;
 } EXCEPINFO;
 
@@ -219,8 +219,10 @@ class IDispatch : public IUnknown {
 public:
     virtual HRESULT GetTypeInfoCount(UINT* count) = 0;
     virtual HRESULT GetTypeInfo(UINT index, LCID lcid, void** typeInfo) = 0;
-    virtual HRESULT GetIDsOfNames(REFIID iid, OLECHAR** names, UINT count, LCID lcid, DISPID* ids) = 0;
-    virtual HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) = 0;
+    virtual HRESULT GetIDsOfNames(REFIID iid, OLECHAR** names, UINT count, LCID lcid,
+                                  DISPID* ids) = 0;
+    virtual HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                           VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) = 0;
 };
 class IClassFactory : public IUnknown {
 public:
@@ -265,9 +267,11 @@ public:
     virtual HRESULT GetSize(ULONG* size) = 0;
     virtual HRESULT GetTypeInfo(void** typeInfo) = 0;
     virtual HRESULT GetField(void* data, const OLECHAR* name, VARIANT* field) = 0;
-    virtual HRESULT GetFieldNoCopy(void* data, const OLECHAR* name, VARIANT* field, void** dataField) = 0;
+    virtual HRESULT GetFieldNoCopy(void* data, const OLECHAR* name, VARIANT* field,
+                                   void** dataField) = 0;
     virtual HRESULT PutField(ULONG flags, void* data, const OLECHAR* name, VARIANT* field) = 0;
-    virtual HRESULT PutFieldNoCopy(ULONG flags, void* data, const OLECHAR* name, VARIANT* field) = 0;
+    virtual HRESULT PutFieldNoCopy(ULONG flags, void* data, const OLECHAR* name,
+                                   VARIANT* field) = 0;
     virtual HRESULT GetFieldNames(ULONG* count, BSTR* names) = 0;
     virtual BOOL IsMatchingType(IRecordInfo* other) = 0;
     virtual void* RecordCreate() = 0;
@@ -276,9 +280,9 @@ public:
 };
 #else
 /* C: a pointer to a table of functions that take the interface pointer first. */
-#define AUTO_IUNKNOWN_SLOTS(T) \
-    HRESULT (*QueryInterface)(T * self, REFIID iid, void** out); \
-    ULONG (*AddRef)(T * self); \
+#define AUTO_IUNKNOWN_SLOTS(T)                                                                     \
+    HRESULT (*QueryInterface)(T * self, REFIID iid, void** out);                                   \
+    ULONG (*AddRef)(T * self);                                                                     \
     ULONG (*Release)(T * self);
 typedef struct IUnknownVtbl {
     AUTO_IUNKNOWN_SLOTS(IUnknown)
@@ -290,8 +294,11 @@ typedef struct IDispatchVtbl {
     AUTO_IUNKNOWN_SLOTS(IDispatch)
     HRESULT (*GetTypeInfoCount)(IDispatch* self, UINT* count);
     HRESULT (*GetTypeInfo)(IDispatch* self, UINT index, LCID lcid, void** typeInfo);
-    HRESULT (*GetIDsOfNames)(IDispatch* self, REFIID iid, OLECHAR** names, UINT count, LCID lcid, DISPID* ids);
-    HRESULT (*Invoke)(IDispatch* self, DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
+    HRESULT (*GetIDsOfNames)
+    (IDispatch* self, REFIID iid, OLECHAR** names, UINT count, LCID lcid, DISPID* ids);
+    HRESULT (*Invoke)
+    (IDispatch* self, DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+     VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
 } IDispatchVtbl;
 struct IDispatch {
     const IDispatchVtbl* lpVtbl;
@@ -307,7 +314,8 @@ struct IClassFactory {
 typedef struct IConnectionPointContainerVtbl {
     AUTO_IUNKNOWN_SLOTS(IConnectionPointContainer)
     HRESULT (*EnumConnectionPoints)(IConnectionPointContainer* self, void** enumerator);
-    HRESULT (*FindConnectionPoint)(IConnectionPointContainer* self, REFIID iid, IConnectionPoint** out);
+    HRESULT (*FindConnectionPoint)
+    (IConnectionPointContainer* self, REFIID iid, IConnectionPoint** out);
 } IConnectionPointContainerVtbl;
 struct IConnectionPointContainer {
     const IConnectionPointContainerVtbl* lpVtbl;
@@ -354,9 +362,12 @@ typedef struct IRecordInfoVtbl {
     HRESULT (*GetSize)(IRecordInfo* self, ULONG* size);
     HRESULT (*GetTypeInfo)(IRecordInfo* self, void** typeInfo);
     HRESULT (*GetField)(IRecordInfo* self, void* data, const OLECHAR* name, VARIANT* field);
-    HRESULT (*GetFieldNoCopy)(IRecordInfo* self, void* data, const OLECHAR* name, VARIANT* field, void** dataField);
-    HRESULT (*PutField)(IRecordInfo* self, ULONG flags, void* data, const OLECHAR* name, VARIANT* field);
-    HRESULT (*PutFieldNoCopy)(IRecordInfo* self, ULONG flags, void* data, const OLECHAR* name, VARIANT* field);
+    HRESULT (*GetFieldNoCopy)
+    (IRecordInfo* self, void* data, const OLECHAR* name, VARIANT* field, void** dataField);
+    HRESULT (*PutField)
+    (IRecordInfo* self, ULONG flags, void* data, const OLECHAR* name, VARIANT* field);
+    HRESULT (*PutFieldNoCopy)
+    (IRecordInfo* self, ULONG flags, void* data, const OLECHAR* name, VARIANT* field);
     HRESULT (*GetFieldNames)(IRecordInfo* self, ULONG* count, BSTR* names);
     BOOL (*IsMatchingType)(IRecordInfo* self, IRecordInfo* other);
     void* (*RecordCreate)(IRecordInfo* self);
@@ -372,12 +383,25 @@ struct IRecordInfo {
  * A server describes its type library as constant tables; ITypeLibrary (an interface of this
  * runtime, IID_ITypeLibrary) hands them out. Type text names the automation type ("Long",
  * "String", "Boolean", "Integer", "Byte", or a user type of the library). */
-enum TYPEKIND { TKIND_ENUM = 0, TKIND_RECORD = 1, TKIND_MODULE = 2, TKIND_INTERFACE = 3,
-                TKIND_DISPATCH = 4, TKIND_COCLASS = 5 };
-enum TYPEFLAGS { TYPEFLAG_FAPPOBJECT = 0x1, TYPEFLAG_FCANCREATE = 0x2,
-                 TYPEFLAG_FPREDECLID = 0x8, TYPEFLAG_FHIDDEN = 0x10, TYPEFLAG_FCONTROL = 0x20,
-                 TYPEFLAG_FDUAL = 0x40, TYPEFLAG_FNONEXTENSIBLE = 0x80,
-                 TYPEFLAG_FOLEAUTOMATION = 0x100, TYPEFLAG_FDISPATCHABLE = 0x1000 };
+enum TYPEKIND {
+    TKIND_ENUM = 0,
+    TKIND_RECORD = 1,
+    TKIND_MODULE = 2,
+    TKIND_INTERFACE = 3,
+    TKIND_DISPATCH = 4,
+    TKIND_COCLASS = 5
+};
+enum TYPEFLAGS {
+    TYPEFLAG_FAPPOBJECT = 0x1,
+    TYPEFLAG_FCANCREATE = 0x2,
+    TYPEFLAG_FPREDECLID = 0x8,
+    TYPEFLAG_FHIDDEN = 0x10,
+    TYPEFLAG_FCONTROL = 0x20,
+    TYPEFLAG_FDUAL = 0x40,
+    TYPEFLAG_FNONEXTENSIBLE = 0x80,
+    TYPEFLAG_FOLEAUTOMATION = 0x100,
+    TYPEFLAG_FDISPATCHABLE = 0x1000
+};
 enum INVOKEKIND { INVOKE_FUNC = 1, INVOKE_PROPERTYGET = 2, INVOKE_PROPERTYPUT = 4 };
 enum FUNCFLAGS { FUNCFLAG_FBINDABLE = 0x4, FUNCFLAG_FDISPLAYBIND = 0x10 };
 enum IMPLTYPEFLAGS { IMPLTYPEFLAG_FDEFAULT = 0x1, IMPLTYPEFLAG_FSOURCE = 0x2 };
@@ -456,9 +480,9 @@ public:
 };
 #else
 /* C: a pointer to a table of functions that take the interface pointer first. */
-#define AUTO_IUNKNOWN_SLOTS(T) \
-    HRESULT (*QueryInterface)(T * self, REFIID iid, void** out); \
-    ULONG (*AddRef)(T * self); \
+#define AUTO_IUNKNOWN_SLOTS(T)                                                                     \
+    HRESULT (*QueryInterface)(T * self, REFIID iid, void** out);                                   \
+    ULONG (*AddRef)(T * self);                                                                     \
     ULONG (*Release)(T * self);
 /* Hands out a server's type library tables (an interface of this runtime). */
 typedef struct ITypeLibraryVtbl {
@@ -517,8 +541,7 @@ AUTO_EXPORT HRESULT RegSetValueText(const char* key, const char* name, const cha
 /* Removes the key and every key below it. */
 AUTO_EXPORT HRESULT RegDeleteTree(const char* key);
 /* Copies the value into buffer (UTF-8, terminated); returns S_FALSE when it is not there. */
-AUTO_EXPORT HRESULT RegGetValueText(const char* key, const char* name, char* buffer,
-                                    UINT capacity);
+AUTO_EXPORT HRESULT RegGetValueText(const char* key, const char* name, char* buffer, UINT capacity);
 
 #ifdef __cplusplus
 }

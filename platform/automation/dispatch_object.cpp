@@ -23,13 +23,19 @@ int errorNumberOf(HRESULT hr) {
     if ((static_cast<uint32_t>(hr) & 0xFFFF0000u) == 0x800A0000u)
         return static_cast<int>(hr & 0xFFFF);
     switch (hr) {
-    case DISP_E_TYPEMISMATCH: return rt::kTypeMismatch;
-    case DISP_E_OVERFLOW: return rt::kOverflow;
+    case DISP_E_TYPEMISMATCH:
+        return rt::kTypeMismatch;
+    case DISP_E_OVERFLOW:
+        return rt::kOverflow;
     case DISP_E_MEMBERNOTFOUND:
-    case DISP_E_UNKNOWNNAME: return kMemberNotFound;
-    case DISP_E_PARAMNOTOPTIONAL: return kArgumentNotOptional;
-    case DISP_E_BADPARAMCOUNT: return kWrongArgumentCount;
-    default: return rt::kAutomationError;
+    case DISP_E_UNKNOWNNAME:
+        return kMemberNotFound;
+    case DISP_E_PARAMNOTOPTIONAL:
+        return kArgumentNotOptional;
+    case DISP_E_BADPARAMCOUNT:
+        return kWrongArgumentCount;
+    default:
+        return rt::kAutomationError;
     }
 }
 
@@ -58,7 +64,9 @@ DispatchObject DispatchObject::create(const QString& progId) {
     return DispatchObject(dispatch);
 }
 
-QVariant DispatchObject::get(DISPID id) const { return invoke(id, DISPATCH_PROPERTYGET, {}); }
+QVariant DispatchObject::get(DISPID id) const {
+    return invoke(id, DISPATCH_PROPERTYGET, {});
+}
 
 void DispatchObject::put(DISPID id, const QVariant& value) const {
     invoke(id, DISPATCH_PROPERTYPUT, {value});
@@ -163,15 +171,24 @@ private:
         if (VariantChangeType(&converted, source.get(), 0, type) != S_OK)
             return;
         switch (type) {
-        case VT_BOOL: *target.u.pboolVal = converted.u.boolVal; break;
-        case VT_I2: *target.u.piVal = converted.u.iVal; break;
-        case VT_I4: *target.u.plVal = converted.u.lVal; break;
-        case VT_R8: *target.u.pdblVal = converted.u.dblVal; break;
+        case VT_BOOL:
+            *target.u.pboolVal = converted.u.boolVal;
+            break;
+        case VT_I2:
+            *target.u.piVal = converted.u.iVal;
+            break;
+        case VT_I4:
+            *target.u.plVal = converted.u.lVal;
+            break;
+        case VT_R8:
+            *target.u.pdblVal = converted.u.dblVal;
+            break;
         case VT_BSTR:
             SysFreeString(*target.u.pbstrVal);
             *target.u.pbstrVal = converted.u.bstrVal;
             return;
-        default: break;
+        default:
+            break;
         }
         VariantClear(&converted);
     }
@@ -188,7 +205,9 @@ EventSink::~EventSink() {
     m_sink->Release();
 }
 
-void EventSink::on(DISPID id, Handler handler) { m_sink->handlers[id] = std::move(handler); }
+void EventSink::on(DISPID id, Handler handler) {
+    m_sink->handlers[id] = std::move(handler);
+}
 
 bool EventSink::advise(const DispatchObject& source, const IID& events) {
     unadvise();
@@ -220,6 +239,8 @@ void EventSink::unadvise() {
     m_point = nullptr;
 }
 
-IDispatch* EventSink::dispatch() const { return m_sink; }
+IDispatch* EventSink::dispatch() const {
+    return m_sink;
+}
 
 } // namespace automation

@@ -8,7 +8,9 @@ QString toQString(const OLECHAR* text, UINT length) {
     return QString::fromUtf16(text, static_cast<qsizetype>(length));
 }
 
-QString toQString(BSTR text) { return toQString(text, SysStringLen(text)); }
+QString toQString(BSTR text) {
+    return toQString(text, SysStringLen(text));
+}
 
 BSTR toBstr(const QString& text) {
     return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()),
@@ -31,16 +33,33 @@ QVariant toQVariant(const VARIANT& value) {
         return {};
     QVariant result;
     switch (plain.vt) {
-    case VT_I2: result = QVariant::fromValue<short>(plain.u.iVal); break;
-    case VT_I4: result = QVariant::fromValue<int>(plain.u.lVal); break;
-    case VT_UI1: result = QVariant::fromValue<int>(plain.u.bVal); break;
-    case VT_R4: result = QVariant::fromValue<double>(plain.u.fltVal); break;
+    case VT_I2:
+        result = QVariant::fromValue<short>(plain.u.iVal);
+        break;
+    case VT_I4:
+        result = QVariant::fromValue<int>(plain.u.lVal);
+        break;
+    case VT_UI1:
+        result = QVariant::fromValue<int>(plain.u.bVal);
+        break;
+    case VT_R4:
+        result = QVariant::fromValue<double>(plain.u.fltVal);
+        break;
     case VT_R8:
-    case VT_DATE: result = plain.u.dblVal; break;
-    case VT_CY: result = static_cast<double>(plain.u.cyVal) / 10000.0; break;
-    case VT_BOOL: result = plain.u.boolVal != 0; break;
-    case VT_BSTR: result = toQString(plain.u.bstrVal); break;
-    default: break;
+    case VT_DATE:
+        result = plain.u.dblVal;
+        break;
+    case VT_CY:
+        result = static_cast<double>(plain.u.cyVal) / 10000.0;
+        break;
+    case VT_BOOL:
+        result = plain.u.boolVal != 0;
+        break;
+    case VT_BSTR:
+        result = toQString(plain.u.bstrVal);
+        break;
+    default:
+        break;
     }
     VariantClear(&plain);
     return result;

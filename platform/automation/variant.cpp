@@ -46,9 +46,10 @@ HRESULT VariantCopy(VARIANT* to, const VARIANT* from) {
     if ((from->vt & VT_BYREF) == 0) {
         switch (from->vt) {
         case VT_BSTR:
-            copy.u.bstrVal = from->u.bstrVal == nullptr
-                                 ? nullptr
-                                 : SysAllocStringLen(from->u.bstrVal, SysStringLen(from->u.bstrVal));
+            copy.u.bstrVal =
+                from->u.bstrVal == nullptr
+                    ? nullptr
+                    : SysAllocStringLen(from->u.bstrVal, SysStringLen(from->u.bstrVal));
             break;
         case VT_DISPATCH:
         case VT_UNKNOWN:
@@ -89,20 +90,44 @@ bool dereference(const VARIANT& source, VARIANT& value) {
     value = VARIANT{};
     value.vt = source.vt & ~VT_BYREF;
     switch (value.vt) {
-    case VT_I2: value.u.iVal = *source.u.piVal; break;
-    case VT_I4: value.u.lVal = *source.u.plVal; break;
-    case VT_R4: value.u.fltVal = *source.u.pfltVal; break;
-    case VT_R8: value.u.dblVal = *source.u.pdblVal; break;
-    case VT_CY: value.u.cyVal = *source.u.pcyVal; break;
-    case VT_DATE: value.u.date = *source.u.pdate; break;
-    case VT_BSTR: value.u.bstrVal = *source.u.pbstrVal; break;
-    case VT_BOOL: value.u.boolVal = *source.u.pboolVal; break;
-    case VT_ERROR: value.u.scode = *source.u.pscode; break;
-    case VT_UI1: value.u.bVal = *static_cast<uint8_t*>(source.u.byref); break;
+    case VT_I2:
+        value.u.iVal = *source.u.piVal;
+        break;
+    case VT_I4:
+        value.u.lVal = *source.u.plVal;
+        break;
+    case VT_R4:
+        value.u.fltVal = *source.u.pfltVal;
+        break;
+    case VT_R8:
+        value.u.dblVal = *source.u.pdblVal;
+        break;
+    case VT_CY:
+        value.u.cyVal = *source.u.pcyVal;
+        break;
+    case VT_DATE:
+        value.u.date = *source.u.pdate;
+        break;
+    case VT_BSTR:
+        value.u.bstrVal = *source.u.pbstrVal;
+        break;
+    case VT_BOOL:
+        value.u.boolVal = *source.u.pboolVal;
+        break;
+    case VT_ERROR:
+        value.u.scode = *source.u.pscode;
+        break;
+    case VT_UI1:
+        value.u.bVal = *static_cast<uint8_t*>(source.u.byref);
+        break;
     case VT_DISPATCH:
-    case VT_UNKNOWN: value.u.punkVal = *source.u.ppunkVal; break;
-    case VT_VARIANT: return dereference(*source.u.pvarVal, value);
-    default: return false;
+    case VT_UNKNOWN:
+        value.u.punkVal = *source.u.ppunkVal;
+        break;
+    case VT_VARIANT:
+        return dereference(*source.u.pvarVal, value);
+    default:
+        return false;
     }
     return true;
 }
@@ -110,15 +135,33 @@ bool dereference(const VARIANT& source, VARIANT& value) {
 // A number of the variant; false when it holds none (type mismatch).
 HRESULT toNumber(const VARIANT& value, double& number) {
     switch (value.vt) {
-    case VT_EMPTY: number = 0; return S_OK;
-    case VT_I2: number = value.u.iVal; return S_OK;
-    case VT_I4: number = value.u.lVal; return S_OK;
-    case VT_R4: number = value.u.fltVal; return S_OK;
-    case VT_R8: number = value.u.dblVal; return S_OK;
-    case VT_CY: number = static_cast<double>(value.u.cyVal) / 10000.0; return S_OK;
-    case VT_DATE: number = value.u.date; return S_OK;
-    case VT_BOOL: number = value.u.boolVal != 0 ? -1 : 0; return S_OK;
-    case VT_UI1: number = value.u.bVal; return S_OK;
+    case VT_EMPTY:
+        number = 0;
+        return S_OK;
+    case VT_I2:
+        number = value.u.iVal;
+        return S_OK;
+    case VT_I4:
+        number = value.u.lVal;
+        return S_OK;
+    case VT_R4:
+        number = value.u.fltVal;
+        return S_OK;
+    case VT_R8:
+        number = value.u.dblVal;
+        return S_OK;
+    case VT_CY:
+        number = static_cast<double>(value.u.cyVal) / 10000.0;
+        return S_OK;
+    case VT_DATE:
+        number = value.u.date;
+        return S_OK;
+    case VT_BOOL:
+        number = value.u.boolVal != 0 ? -1 : 0;
+        return S_OK;
+    case VT_UI1:
+        number = value.u.bVal;
+        return S_OK;
     case VT_BSTR: {
         const QString text = automation::toQString(value.u.bstrVal).trimmed();
         if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) {
@@ -135,7 +178,8 @@ HRESULT toNumber(const VARIANT& value, double& number) {
             number = QLocale::c().toDouble(text, &ok);
         return ok && std::isfinite(number) ? S_OK : DISP_E_TYPEMISMATCH;
     }
-    default: return DISP_E_TYPEMISMATCH;
+    default:
+        return DISP_E_TYPEMISMATCH;
     }
 }
 
@@ -151,10 +195,14 @@ template <typename T> HRESULT toWhole(double number, T& result) {
 
 QString toText(const VARIANT& value) {
     switch (value.vt) {
-    case VT_BOOL: return value.u.boolVal != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    case VT_I2: return QString::number(value.u.iVal);
-    case VT_I4: return QString::number(value.u.lVal);
-    case VT_UI1: return QString::number(value.u.bVal);
+    case VT_BOOL:
+        return value.u.boolVal != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case VT_I2:
+        return QString::number(value.u.iVal);
+    case VT_I4:
+        return QString::number(value.u.lVal);
+    case VT_UI1:
+        return QString::number(value.u.bVal);
     default: {
         double number = 0;
         toNumber(value, number);
@@ -189,19 +237,30 @@ HRESULT convert(const VARIANT& value, VARTYPE type, VARIANT& result) {
     if (hr != S_OK)
         return hr;
     switch (type) {
-    case VT_I2: return toWhole(number, result.u.iVal);
-    case VT_I4: return toWhole(number, result.u.lVal);
-    case VT_UI1: return toWhole(number, result.u.bVal);
+    case VT_I2:
+        return toWhole(number, result.u.iVal);
+    case VT_I4:
+        return toWhole(number, result.u.lVal);
+    case VT_UI1:
+        return toWhole(number, result.u.bVal);
     case VT_R4:
         if (std::fabs(number) > std::numeric_limits<float>::max())
             return DISP_E_OVERFLOW;
         result.u.fltVal = static_cast<float>(number);
         return S_OK;
-    case VT_R8: result.u.dblVal = number; return S_OK;
-    case VT_DATE: result.u.date = number; return S_OK;
-    case VT_CY: return toWhole(number * 10000.0, result.u.cyVal);
-    case VT_BOOL: result.u.boolVal = number != 0 ? VARIANT_TRUE : VARIANT_FALSE; return S_OK;
-    default: return DISP_E_BADVARTYPE;
+    case VT_R8:
+        result.u.dblVal = number;
+        return S_OK;
+    case VT_DATE:
+        result.u.date = number;
+        return S_OK;
+    case VT_CY:
+        return toWhole(number * 10000.0, result.u.cyVal);
+    case VT_BOOL:
+        result.u.boolVal = number != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    default:
+        return DISP_E_BADVARTYPE;
     }
 }
 
@@ -214,7 +273,8 @@ HRESULT VariantChangeType(VARIANT* target, const VARIANT* source, WORD /*flags*/
     if (!dereference(*source, value))
         return DISP_E_BADVARTYPE;
     VARIANT result{};
-    const HRESULT hr = type == VT_VARIANT ? VariantCopy(&result, &value) : convert(value, type, result);
+    const HRESULT hr =
+        type == VT_VARIANT ? VariantCopy(&result, &value) : convert(value, type, result);
     if (hr != S_OK) {
         VariantClear(&result);
         return hr;
