@@ -23,9 +23,6 @@ namespace portlynx {
 
 namespace {
 
-std::atomic<long> g_objects{0};
-std::atomic<long> g_locks{0};
-
 class ClassFactory final : public IClassFactory {
 public:
     explicit ClassFactory(const ServerClass& serverClass) : m_class(serverClass) {
@@ -113,23 +110,6 @@ QString libraryKey() {
 }
 
 } // namespace
-
-namespace server {
-
-void objectCreated() {
-    ++g_objects;
-}
-void objectDestroyed() {
-    --g_objects;
-}
-void lock(bool locked) {
-    locked ? ++g_locks : --g_locks;
-}
-bool inUse() {
-    return g_objects > 0 || g_locks > 0;
-}
-
-} // namespace server
 
 } // namespace portlynx
 
