@@ -34,15 +34,23 @@ template <typename Steps> void Comm::reportErrors(Steps steps) {
     }
 }
 
+template <typename Work> void Comm::onTimer(Work work) {
+    ++m_timerDepth;
+    work();
+    --m_timerDepth;
+}
+
 Comm::Comm(const TransportFactory& makeTransports, CommEvents& events)
     : m_transports(makeTransports(*this)), m_events(events) {
     TimerChechBuffer.setInterval(kPollingIntervalMs);
     TimerTimeOut.setSingleShot(true);
     connect(&TimerChechBuffer, &QTimer::timeout, this, [this] {
-        if (m_CommSource != None)
-            CheckBuffer();
+        onTimer([this] {
+            if (m_CommSource != None)
+                CheckBuffer();
+        });
     });
-    connect(&TimerTimeOut, &QTimer::timeout, this, [this] { onTimeOut(); });
+    connect(&TimerTimeOut, &QTimer::timeout, this, [this] { onTimer([this] { onTimeOut(); }); });
 }
 
 Comm::~Comm() {

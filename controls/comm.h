@@ -81,6 +81,9 @@ public:
     // Stops the timers and closes the link; the destructor runs it too.
     void Terminate();
 
+    // Whether a timer of the control is running its work now (it may be pumping messages).
+    bool running() const { return m_timerDepth > 0; }
+
 private:
     void CheckBuffer();
     std::int32_t CountFrames();
@@ -88,6 +91,8 @@ private:
     ILinkora& transport() const;
     // Runs the steps; a run-time error among them goes to RaiseError with the current source.
     template <typename Steps> void reportErrors(Steps steps);
+    // Runs the work of a timer tick, counted by running().
+    template <typename Work> void onTimer(Work work);
 
     Transports m_transports;
     CommEvents& m_events;
@@ -100,6 +105,7 @@ private:
     std::int32_t m_MaxFrameSize = kDefaultMaxFrameSize;
     bool m_propertiesChanged = false;
     bool m_terminated = false;
+    int m_timerDepth = 0;
     QTimer TimerChechBuffer;
     QTimer TimerTimeOut;
 };

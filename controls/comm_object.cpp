@@ -99,13 +99,7 @@ void setResult(VARIANT* result, VARIANT value) {
 class CommObject::BusyScope {
 public:
     explicit BusyScope(CommObject& object) : m_object(object) { ++m_object.m_busy; }
-    ~BusyScope() {
-        if (--m_object.m_busy == 0 && m_object.m_releasePending) {
-            m_object.m_releasePending = false;
-            CommObject* object = &m_object;
-            QTimer::singleShot(0, [object] { delete object; });
-        }
-    }
+    ~BusyScope() { --m_object.m_busy; }
 
 private:
     CommObject& m_object;
@@ -146,12 +140,23 @@ ULONG CommObject::AddRef() {
 ULONG CommObject::Release() {
     const ULONG left = --m_references;
     if (left == 0) {
-        if (m_busy > 0)
-            m_releasePending = true;
+        if (inUse())
+            deleteWhenIdle();
         else
             delete this;
     }
     return left;
+}
+
+void CommObject::deleteWhenIdle() {
+    // A nested message loop may run this while a timer of the control is still at work: then
+    // it waits for the next turn.
+    QTimer::singleShot(0, [this] {
+        if (inUse())
+            deleteWhenIdle();
+        else
+            delete this;
+    });
 }
 
 HRESULT CommObject::GetTypeInfoCount(UINT* count) {

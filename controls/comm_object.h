@@ -42,9 +42,12 @@ public:
     HRESULT Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
 
 private:
-    // Keeps the object alive while a call or an event runs: a host that releases it meanwhile
-    // only marks it, and it goes once the call stack has left it.
+    // Counts the calls and events running now: a host that releases the object meanwhile
+    // leaves its deletion to the event loop.
     class BusyScope;
+    bool inUse() const { return m_busy > 0 || m_comm.running(); }
+    // Deletes the released object from the event loop once nothing of it runs any more.
+    void deleteWhenIdle();
 
     void invokeMember(DISPID id, WORD flags, const DISPPARAMS* params, VARIANT* result);
     void fire(DISPID id, std::vector<VARIANT> argumentsLastToFirst);
@@ -58,7 +61,6 @@ private:
 
     std::atomic<ULONG> m_references{1};
     int m_busy = 0;
-    bool m_releasePending = false;
     ConnectionPoint m_events;
     Comm m_comm;
 };

@@ -7,6 +7,8 @@
 #include "tests/controls/test_link.h"
 #include "tests/support/wait.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -266,6 +268,17 @@ TEST_F(CommObjectTest, AHostMayReleaseTheObjectInsideAnEvent) {
     open();
     sink.on(1, [this](QVariantList&) { comm = DispatchObject(); });
     serial->incoming = "AB\r\nCD\r\n";
+    ASSERT_TRUE(test::waitUntil([&] { return comm.dispatch() == nullptr; }));
+    test::pumpFor(50);
+}
+
+TEST_F(CommObjectTest, AHostMayReleaseTheObjectWhileTheControlPumpsMessages) {
+    open();
+    // The release runs inside the message pump that follows IncorrectFrames, while the
+    // control's polling is still at work.
+    sink.on(5,
+            [this](QVariantList&) { QTimer::singleShot(0, [this] { comm = DispatchObject(); }); });
+    serial->incoming = QByteArray(60, 'x');
     ASSERT_TRUE(test::waitUntil([&] { return comm.dispatch() == nullptr; }));
     test::pumpFor(50);
 }
