@@ -20,6 +20,8 @@ int Connection::Execute(const QString& sql) {
     return m_file->changes();
 }
 
-void Connection::Close() { m_file.reset(); }
+void Connection::Close() {
+    m_file.reset();
+}
 
 } // namespace db

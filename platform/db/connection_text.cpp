@@ -32,7 +32,7 @@ QString dataSourceOf(const QString& connectionText) {
                   QStringLiteral("ADODB.Connection"));
     if (source.isEmpty())
         raiseJet(JetFailure::FileNotFound, source);
-    return QDir::cleanPath(QDir::fromNativeSeparators(source));
+    return QDir::cleanPath(source.replace(QLatin1Char('\\'), QLatin1Char('/')));
 }
 
 } // namespace db

@@ -33,7 +33,9 @@ std::unique_ptr<db::Recordset> Database::OpenRecordset(const QString& table, int
     return recordset;
 }
 
-void Database::Close() { m_file.reset(); }
+void Database::Close() {
+    m_file.reset();
+}
 
 std::unique_ptr<Database> CreateDatabase(const QString& name, const QString& locale, int) {
     if (!locale.contains(QLatin1String("LANGID="), Qt::CaseInsensitive))

@@ -11,9 +11,13 @@ DataControl::DataControl(QString name, QObject* parent) : QObject(parent) {
 
 DataControl::~DataControl() = default;
 
-void DataControl::setConnectionString(const QString& text) { m_connectionString = text; }
+void DataControl::setConnectionString(const QString& text) {
+    m_connectionString = text;
+}
 
-void DataControl::setRecordSource(const QString& source) { m_recordSource = source; }
+void DataControl::setRecordSource(const QString& source) {
+    m_recordSource = source;
+}
 
 void DataControl::Refresh() {
     emit recordsetAboutToBeReplaced();

@@ -120,9 +120,13 @@ long long DatabaseFile::changeStamp() const {
     return (version.value(0).toLongLong() << 40) + sqlite3_total_changes64(m_db);
 }
 
-long long DatabaseFile::lastInsertRowid() const { return sqlite3_last_insert_rowid(m_db); }
+long long DatabaseFile::lastInsertRowid() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
 
-int DatabaseFile::changes() const { return sqlite3_changes(m_db); }
+int DatabaseFile::changes() const {
+    return sqlite3_changes(m_db);
+}
 
 void DatabaseFile::raiseLast(int resultCode) const {
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
@@ -165,9 +169,8 @@ void DatabaseFile::raiseLast(int resultCode) const {
 Statement::Statement(const DatabaseFile& file, const QString& sql) : m_file(file) {
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
-    const int rc =
-        sqlite3_prepare_v2(file.handle(), text.constData(), static_cast<int>(text.size()),
-                           &m_statement, &tail);
+    const int rc = sqlite3_prepare_v2(file.handle(), text.constData(),
+                                      static_cast<int>(text.size()), &m_statement, &tail);
     if (rc != SQLITE_OK)
         file.raiseLast(rc);
     if (!m_statement)
@@ -182,7 +185,9 @@ Statement::Statement(const DatabaseFile& file, const QString& sql) : m_file(file
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_statement); }
+Statement::~Statement() {
+    sqlite3_finalize(m_statement);
+}
 
 void Statement::bind(int position, const QVariant& value) {
     int rc = SQLITE_OK;
@@ -226,7 +231,9 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_statement);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_statement); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_statement);
+}
 
 QString Statement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_statement, column));
@@ -249,13 +256,16 @@ QVariant Statement::value(int column) const {
     case SQLITE_NULL:
         return QVariant();
     default:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
-                                   sqlite3_column_bytes(m_statement, column)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
+                       sqlite3_column_bytes(m_statement, column)));
     }
 }
 
 ExclusiveUse::ExclusiveUse(const QString& path) : m_fd(lockFile(path, LOCK_EX)) {}
 
-ExclusiveUse::~ExclusiveUse() { ::close(m_fd); }
+ExclusiveUse::~ExclusiveUse() {
+    ::close(m_fd);
+}
 
 } // namespace db

@@ -40,8 +40,8 @@ QString columnDefinition(const FieldDef& field) {
                      QStringLiteral("typeof(%1) IN ('real', 'integer')").arg(q));
     case dbText:
     case dbMemo: {
-        QString definition = q + (field.type == dbText
-                                      ? QStringLiteral(" VARCHAR(%1)").arg(field.size)
+        QString definition =
+            q + (field.type == dbText ? QStringLiteral(" VARCHAR(%1)").arg(field.size)
                                       : QStringLiteral(" LONGTEXT"));
         definition += check(QStringLiteral("type"), QStringLiteral("typeof(%1) = 'text'").arg(q));
         definition += check(QStringLiteral("empty"), QStringLiteral("length(%1) > 0").arg(q));

@@ -10,8 +10,7 @@ public:
     // before anything is written when the source is missing, open (by this process or
     // another) or no database of ours, or when the target exists; the target appears whole
     // or not at all.
-    static void CompactDatabase(const QString& sourceConnection,
-                                const QString& destConnection);
+    static void CompactDatabase(const QString& sourceConnection, const QString& destConnection);
 };
 
 } // namespace jro

@@ -16,18 +16,18 @@ inline constexpr int kNotUpdatable = 3251;
 inline constexpr int kTypeMismatch = -2147352571;
 
 enum class JetFailure {
-    FileNotFound,      // argument: the file
+    FileNotFound,       // argument: the file
     UnrecognizedFormat, // argument: the file
-    FileInUse,         // argument: the file
-    DatabaseExists,    // argument: the file
+    FileInUse,          // argument: the file
+    DatabaseExists,     // argument: the file
     FieldTooSmall,
-    ZeroLengthString,  // argument: table.field
-    ValidationRule,    // argument: the table
+    ZeroLengthString, // argument: table.field
+    ValidationRule,   // argument: the table
     NumericOverflow,
     TypeMismatch,
-    TableNotFound,     // argument: the table or query
+    TableNotFound, // argument: the table or query
     ExtraCharacters,
-    InvalidSql,        // argument: the statement
+    InvalidSql, // argument: the statement
     Locked,
     DiskError,
 };

@@ -18,8 +18,11 @@ void Recordset::Open(const QString& source, std::shared_ptr<DatabaseFile> file, 
                      LockType lockType, CommandType options) {
     Close();
     const bool table = options == adCmdTable || (options == adCmdUnknown && isTableName(source));
-    const QString sql = table ? QStringLiteral("SELECT * FROM ") + quotedName(source.trimmed())
-                              : toSqlite(source);
+    // A table name is checked as a plain name before it becomes part of a query.
+    const QString sql =
+        table ? QStringLiteral("SELECT * FROM ") + source.trimmed() : toSqlite(source);
+    if (table)
+        quotedName(source.trimmed());
     const auto updatable = updatableQuery(sql);
     m_table.reset();
     if (updatable) {
@@ -184,7 +187,9 @@ const Recordset::Row& Recordset::currentRow() const {
     return m_rows[m_position];
 }
 
-QVariant Recordset::Fields(const QString& name) const { return Fields(fieldIndex(name)); }
+QVariant Recordset::Fields(const QString& name) const {
+    return Fields(fieldIndex(name));
+}
 
 QVariant Recordset::Fields(int index) const {
     fieldName(index);
@@ -348,8 +353,7 @@ QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
 }
 
 QVariant Recordset::valueAt(int row, int column) const {
-    if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 ||
-        column >= m_names.size())
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= m_names.size())
         return {};
     return m_rows[row].values[column];
 }

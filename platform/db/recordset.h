@@ -111,13 +111,13 @@ private:
     void updateRow(qlonglong rowid, const Edit& edit);
 
     std::shared_ptr<DatabaseFile> m_file;
-    QString m_selectSql;             // what the rows are read with
-    std::optional<QString> m_table;  // the table written to, when the source can be written
+    QString m_selectSql;            // what the rows are read with
+    std::optional<QString> m_table; // the table written to, when the source can be written
     bool m_readOnly = true;
     QStringList m_names;
     std::vector<std::optional<DataType>> m_types;
     std::vector<Row> m_rows;
-    int m_position = 0;              // -1 before the first row, size() after the last
+    int m_position = 0; // -1 before the first row, size() after the last
     std::optional<Edit> m_edit;
     long long m_stamp = 0;
 };

@@ -24,9 +24,8 @@ void RecordsetModel::attach() {
         beginInsertRows({}, first, last);
         endInsertRows();
     });
-    connect(recordset, &Recordset::rowChanged, this, [this](int row) {
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    connect(recordset, &Recordset::rowChanged, this,
+            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     connect(recordset, &Recordset::rowRemoved, this, [this](int row) {
         beginRemoveRows({}, row, row);
         endRemoveRows();
