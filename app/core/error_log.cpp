@@ -4,10 +4,10 @@
 #include "platform/core/clock.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/runtime_error.h"
+#include "platform/core/user_locale.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cstdio>
 #include <functional>
@@ -25,17 +25,6 @@ qint64 sizeOf(const QString& file) {
 void openOrFail(QFile& file, QIODevice::OpenMode mode) {
     if (!file.open(mode))
         rt::raise(rt::kPathFileAccessError, file.errorString());
-}
-
-// The date and time as the user's locale writes them, without a time zone.
-QString localeDateText(const QDateTime& now) {
-    return QLocale().toString(now.date(), QLocale::ShortFormat);
-}
-
-QString localeTimeText(const QDateTime& now) {
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return QLocale().toString(now.time(), format.trimmed());
 }
 
 // The log's own failures end here: the line is dropped and a warning says why.
@@ -68,9 +57,9 @@ void AppendLogLine(const QString& target, const QString& other, const QString& l
 void WriteErrorLog(const QString& window, const QString& procedure, const QString& description,
                    const QString& folder) {
     const QDateTime now = rt::Now();
-    const QString line = localeDateText(now) + QLatin1Char(';') + localeTimeText(now) +
-                         QLatin1Char(';') + window + QLatin1Char(';') + procedure +
-                         QLatin1Char(';') + description;
+    const QString line = rt::ShortDateText(now.date()) + QLatin1Char(';') +
+                         rt::TimeText(now.time()) + QLatin1Char(';') + window + QLatin1Char(';') +
+                         procedure + QLatin1Char(';') + description;
     dropLineOnFailure(line, [&] {
         const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + '/';
         const QString first = prefix + QStringLiteral("Error1.log");
