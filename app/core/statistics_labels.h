@@ -17,13 +17,6 @@ enum class StatisticsLabel {
     lblSuma,
 };
 
-inline constexpr StatisticsLabel kAllStatisticsLabels[] = {
-    StatisticsLabel::lblLiczba,   StatisticsLabel::lblMin,     StatisticsLabel::lblMax,
-    StatisticsLabel::lblSrednia,  StatisticsLabel::lblOSrenie, StatisticsLabel::lblOStd,
-    StatisticsLabel::lblOKwadrat, StatisticsLabel::lblWar,     StatisticsLabel::lblEWar,
-    StatisticsLabel::lblEOdch,    StatisticsLabel::lblSuma,
-};
-
 class StatisticsLabels {
 public:
     virtual ~StatisticsLabels() = default;
