@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <map>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -17,6 +19,8 @@ namespace db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+// Enough pages to keep a series of several hundred thousand rows in memory once read.
+constexpr int kCachePages = 16384;
 
 // Sample standard deviation (divisor n - 1), no value for fewer than two values: the engine's
 // StDev. Running mean and sum of squares keep it exact for large series.
@@ -49,6 +53,15 @@ void stDevFinal(sqlite3_context* context) {
                           std::sqrt(state->sumSquares / static_cast<double>(state->count - 1)));
 }
 
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// The files open in this process, by device and inode, so a file replaced under the same name
+// never reaches the connection of its predecessor.
+std::map<FileIdentity, std::weak_ptr<DatabaseFile>>& openFiles() {
+    static std::map<FileIdentity, std::weak_ptr<DatabaseFile>> files;
+    return files;
+}
+
 int lockFile(const QString& path, int operation) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -79,6 +92,7 @@ std::shared_ptr<DatabaseFile> DatabaseFile::connect(const QString& path, int fla
     if (rc != SQLITE_OK)
         file->raiseLast(rc);
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    file->exec(QStringLiteral("PRAGMA cache_size = %1").arg(kCachePages));
     sqlite3_create_function_v2(handle, "StDev", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                nullptr, stDevStep, stDevFinal, nullptr);
     return file;
@@ -88,10 +102,23 @@ std::shared_ptr<DatabaseFile> DatabaseFile::open(const QString& path, Use use) {
     if (!QFileInfo(path).isFile())
         raiseJet(JetFailure::FileNotFound, path);
     const int lockFd = use == Use::Shared ? lockFile(path, LOCK_SH) : -1;
+    // Users of one file in this process share one connection, as the provider pools them: its
+    // page cache then serves every reader, and every write is seen at once by the others.
+    struct stat identity {};
+    const bool identified = lockFd >= 0 && ::fstat(lockFd, &identity) == 0;
+    const FileIdentity key{identity.st_dev, identity.st_ino};
+    if (identified) {
+        if (auto shared = openFiles()[key].lock()) {
+            ::close(lockFd);
+            return shared;
+        }
+    }
     auto file = connect(path, SQLITE_OPEN_READWRITE, lockFd);
     Statement mark(*file, QStringLiteral("PRAGMA application_id"));
     if (!mark.step() || mark.value(0).toInt() != kFormatMark)
         raiseJet(JetFailure::UnrecognizedFormat, path);
+    if (identified)
+        openFiles()[key] = file;
     return file;
 }
 

@@ -1,5 +1,7 @@
 #include "app/core/live_store.h"
 
+#include "app/core/compaction.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "tests/app/core/store_fixture.h"
@@ -75,6 +77,18 @@ TEST_F(LiveStoreTest, ANewSeriesWithNoCycleWindowsLeavesTheCycleControlAlone) {
     controls.Adodc4.Refresh();
     Module1::NowaSeria(store);
     EXPECT_TRUE(controls.Adodc4.recordset()->Eof());
+}
+
+TEST_F(LiveStoreTest, OpeningTheSeriesFileThatIsOpenAlreadyCompactsNothingAndOpensItAgain) {
+    const QString series = makeSeriesFile("a.ser", {5.0, 6.0});
+    Module1::OtworzBaze(store, series);
+    const QByteArray before = folder.read("a.ser");
+    Module1::KompaktujBaze(state, folder.path(), series);
+    EXPECT_FALSE(state.BazaSkompaktowana);
+    EXPECT_EQ(folder.read("a.ser"), before);
+    Module1::OtworzBaze(store, series);
+    EXPECT_EQ(controls.Adodc1.recordset()->RecordCount(), 2);
+    EXPECT_EQ(state.Wartosci, QVector<double>({5.0, 6.0}));
 }
 
 struct OpenCase {
