@@ -33,8 +33,10 @@ bool isTableName(const QString& source) {
 
 std::optional<UpdatableQuery> updatableQuery(const QString& sqliteSql) {
     static const QRegularExpression simple(
-        QStringLiteral("^\\s*SELECT\\s+(\\*|[A-Za-z_]\\w*(?:\\s*,\\s*[A-Za-z_]\\w*)*)\\s+FROM\\s+"
-                       "([A-Za-z_]\\w*)\\s*$"),
+        QStringLiteral(
+            "^\\s*SELECT\\s+((?:[A-Za-z_]\\w*\\.)?\\*|[A-Za-z_]\\w*(?:\\s*,\\s*[A-Za-z_]\\w*)*)\\s+"
+            "FROM\\s+"
+            "([A-Za-z_]\\w*)\\s*$"),
         kCaseless);
     const auto match = simple.match(sqliteSql);
     if (!match.hasMatch())

@@ -13,8 +13,8 @@ QString toSqlite(const QString& jetSql);
 // A record source that is a bare table name rather than a query.
 bool isTableName(const QString& source);
 
-// A query on one table that a recordset can write back to: "SELECT *" or a list of plain
-// fields, from one table, with nothing after it. Gives the table and the field list.
+// A query on one table that a recordset can write back to: "SELECT *", "SELECT t.*" or a list of
+// plain fields, from one table, with nothing after it. Gives the table and the field list.
 struct UpdatableQuery {
     QString table;
     QString fields;

@@ -1,5 +1,6 @@
 #include "platform/db/recordset.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/database_file.h"
 #include "platform/db/jet_error.h"
@@ -12,6 +13,13 @@ Recordset::~Recordset() = default;
 void Recordset::Open(const QString& source, const QString& connectionText, CursorType cursorType,
                      LockType lockType, CommandType options) {
     Open(source, DatabaseFile::open(dataSourceOf(connectionText)), cursorType, lockType, options);
+}
+
+void Recordset::Open(const QString& source, const Connection& connection, CursorType cursorType,
+                     LockType lockType, CommandType options) {
+    if (!connection.isOpen())
+        raiseAccess(kObjectClosed);
+    Open(source, connection.file(), cursorType, lockType, options);
 }
 
 void Recordset::Open(const QString& source, std::shared_ptr<DatabaseFile> file, CursorType,
@@ -95,17 +103,22 @@ void Recordset::requireOpen() const {
 
 int Recordset::RecordCount() const {
     requireOpen();
-    return static_cast<int>(m_rows.size());
+    return static_cast<int>(m_rows.size()) + (adding() ? 1 : 0);
 }
 
+bool Recordset::adding() const {
+    return m_edit && m_edit->adding;
+}
+
+// A row being added is the current row: neither BOF nor EOF.
 bool Recordset::Bof() const {
     requireOpen();
-    return m_rows.empty() || m_position < 0;
+    return !adding() && (m_rows.empty() || m_position < 0);
 }
 
 bool Recordset::Eof() const {
     requireOpen();
-    return m_rows.empty() || m_position >= static_cast<int>(m_rows.size());
+    return !adding() && (m_rows.empty() || m_position >= static_cast<int>(m_rows.size()));
 }
 
 void Recordset::finishEditBeforeMove() {
@@ -143,6 +156,8 @@ void Recordset::MovePrevious() {
 
 int Recordset::AbsolutePosition() const {
     requireOpen();
+    if (adding())
+        return RecordCount();
     if (m_rows.empty())
         return adPosUnknown;
     if (m_position < 0)
@@ -182,7 +197,8 @@ int Recordset::fieldIndex(const QString& name) const {
 }
 
 const Recordset::Row& Recordset::currentRow() const {
-    if (Bof() || Eof())
+    requireOpen();
+    if (m_position < 0 || m_position >= static_cast<int>(m_rows.size()))
         raiseAccess(kNoCurrentRecord);
     return m_rows[m_position];
 }

@@ -17,6 +17,7 @@
 
 namespace db {
 
+class Connection;
 class DatabaseFile;
 
 enum CursorLocation { adUseServer = 2, adUseClient = 3 };
@@ -36,13 +37,19 @@ public:
     void Open(const QString& source, const QString& connectionText,
               CursorType cursorType = adOpenKeyset, LockType lockType = adLockOptimistic,
               CommandType options = adCmdUnknown);
+    void Open(const QString& source, const Connection& connection,
+              CursorType cursorType = adOpenKeyset, LockType lockType = adLockOptimistic,
+              CommandType options = adCmdUnknown);
     void Open(const QString& source, std::shared_ptr<DatabaseFile> file,
               CursorType cursorType = adOpenKeyset, LockType lockType = adLockOptimistic,
               CommandType options = adCmdUnknown);
     void Close();
     bool isOpen() const { return m_file != nullptr; }
 
+    // The rows, a row being added included.
     int RecordCount() const;
+    // The rows stored, without a row being added (what a grid shows).
+    int storedRowCount() const { return static_cast<int>(m_rows.size()); }
     bool Bof() const;
     bool Eof() const;
     void MoveFirst();
@@ -100,6 +107,7 @@ private:
         int positionBefore;
     };
 
+    bool adding() const;
     void load();
     Row readRow(qlonglong rowid) const;
     void requireOpen() const;

@@ -38,7 +38,7 @@ void RecordsetModel::attach() {
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
     const Recordset* recordset = m_control ? m_control->recordset() : nullptr;
-    return parent.isValid() || !recordset || !recordset->isOpen() ? 0 : recordset->RecordCount();
+    return parent.isValid() || !recordset || !recordset->isOpen() ? 0 : recordset->storedRowCount();
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {

@@ -25,6 +25,7 @@ TEST(JetSql, TranslatesTheEngineFormsTheProgramWrites) {
 
 TEST(JetSql, OnlySimpleOneTableQueriesCanBeWrittenBack) {
     EXPECT_EQ(db::updatableQuery("select * from pomiary")->table, "pomiary");
+    EXPECT_EQ(db::updatableQuery("SELECT Temp.* FROM Temp")->table, "Temp");
     EXPECT_EQ(db::updatableQuery("SELECT lptekst, masa FROM pomiary")->fields, "lptekst, masa");
     EXPECT_FALSE(db::updatableQuery("SELECT Max(masa) AS m FROM pomiary"));
     EXPECT_FALSE(db::updatableQuery("SELECT masa FROM pomiary ORDER BY godzina DESC LIMIT 3"));

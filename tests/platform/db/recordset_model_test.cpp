@@ -31,6 +31,7 @@ TEST(RecordsetModel, ShowsTheControlsRowsAndFollowsRowsAddedThroughItsRecordset)
     db::Recordset* recordset = adodc.recordset();
     recordset->AddNew();
     recordset->setField("Masa", 4.0);
+    EXPECT_EQ(model.rowCount(), 1) << "a row shows once it is stored";
     recordset->Update();
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(model.rowCount(), 2);

@@ -57,7 +57,9 @@ TEST_F(RecordsetTest, AddedRowsAreCountedReadByFieldNameInAnyCaseAndWalked) {
     auto recordset = open("select * from pomiary;");
     for (int lp = 1; lp <= 3; ++lp) {
         recordset->AddNew();
-        recordset->setField("LP", lp);
+        EXPECT_EQ(recordset->RecordCount(), lp) << "the row being added counts";
+        EXPECT_FALSE(recordset->Eof());
+        recordset->setField("LP", recordset->RecordCount());
         recordset->setField("masa", lp * 1.5);
         recordset->setField("jm", "g");
         recordset->Update();
@@ -101,6 +103,9 @@ TEST_F(RecordsetTest, RequerySeesRowsWrittenThroughAnotherConnection) {
     EXPECT_EQ(connection.Execute("DELETE * FROM pomiary;"), 1);
     recordset->Requery();
     EXPECT_EQ(recordset->RecordCount(), 0);
+    db::Recordset onTheConnection;
+    onTheConnection.Open("select * from pomiary", connection);
+    EXPECT_EQ(onTheConnection.RecordCount(), 0);
 }
 
 TEST_F(RecordsetTest, DeleteRemovesTheCurrentRowFromTheTable) {
