@@ -7,6 +7,11 @@
 #include "tests/platform/db/sample_database.h"
 
 #include <QDateTime>
+#include <QFile>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +111,26 @@ TEST_F(RecordsetTest, RequerySeesRowsWrittenThroughAnotherConnection) {
     db::Recordset onTheConnection;
     onTheConnection.Open("select * from pomiary", connection);
     EXPECT_EQ(onTheConnection.RecordCount(), 0);
+}
+
+TEST_F(RecordsetTest, RequerySeesRowsWrittenByAnotherProcess) {
+    auto recordset = open("select * from pomiary;");
+    const QByteArray path = QFile::encodeName(folder.filePath("sample.mdb"));
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* other = nullptr;
+        sqlite3_open(path.constData(), &other);
+        const int rc =
+            sqlite3_exec(other, "INSERT INTO pomiary (Lp) VALUES (7)", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        _exit(rc);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(status, 0);
+    recordset->Requery();
+    EXPECT_EQ(recordset->RecordCount(), 1);
+    EXPECT_EQ(recordset->Fields("Lp").toInt(), 7);
 }
 
 TEST_F(RecordsetTest, DeleteRemovesTheCurrentRowFromTheTable) {
