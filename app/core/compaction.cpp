@@ -9,9 +9,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstdio>
-#include <fcntl.h>
-
 namespace Module1 {
 
 namespace {
@@ -49,18 +46,15 @@ void removeFile(const QString& file) {
         failStep(QStringLiteral("cannot delete ") + file);
 }
 
-// Clears dane2.mdb before a compaction. A copy whose file is missing goes back under that
-// file's name; a copy of unknown origin stays while the file to compact is missing.
-void settleScratch(const QString& scratch, const QString& file) {
+// Clears dane2.mdb before a compaction. A copy whose file is missing is first copied back under
+// that file's name (the second step of its compaction, repeated); a copy of unknown origin
+// stays while the file to compact is missing.
+void settleScratch(const QString& scratch, const QString& file,
+                   const CompactDatabaseFunction& compact) {
     const QString origin = readOrigin(scratch);
-    if (!origin.isEmpty() && !QFileInfo::exists(origin)) {
-        if (::renameat2(AT_FDCWD, QFile::encodeName(scratch).constData(), AT_FDCWD,
-                        QFile::encodeName(origin).constData(), RENAME_NOREPLACE) != 0)
-            failStep(QStringLiteral("cannot restore ") + origin);
-        removeFile(originRecordOf(scratch));
-        return;
-    }
-    if (origin.isEmpty() && !QFileInfo::exists(file))
+    if (!origin.isEmpty() && !QFileInfo::exists(origin))
+        compact(CompactionConnectionText(scratch), CompactionConnectionText(origin));
+    else if (origin.isEmpty() && !QFileInfo::exists(file))
         return;
     removeFile(scratch);
     removeFile(originRecordOf(scratch));
@@ -85,7 +79,7 @@ void KompaktujBaze(ProgramState& state, const QString& programFolder, const QStr
         const QString scratch = fileOf(programFolder + QStringLiteral("\\dane2.mdb"));
         const QString file = fileOf(path);
         if (QFileInfo::exists(scratch))
-            settleScratch(scratch, file);
+            settleScratch(scratch, file, compact);
         compact(CompactionConnectionText(path), CompactionConnectionText(scratch));
         writeOrigin(scratch, file);
         removeFile(file);
