@@ -233,8 +233,9 @@ TEST_F(GlownaLayout, MenuBarHasItsItemsInOrder) {
         EXPECT_EQ(item->Caption(), expected[i].caption) << expected[i].name;
         EXPECT_EQ(item->shortcut(), QKeySequence(expected[i].shortcut)) << expected[i].name;
         EXPECT_EQ(item->Visible(), expected[i].visible) << expected[i].name;
-        if (expected[i].visible) // a hidden item reads as disabled
+        if (expected[i].visible) { // a hidden item reads as disabled
             EXPECT_EQ(item->Enabled(), expected[i].enabled) << expected[i].name;
+        }
     }
     EXPECT_EQ(window.find<ui::MenuItem>("mnuseparator2", 2), window.mnuseparator2);
     EXPECT_FALSE(window.mnuStabilne->Checked());
