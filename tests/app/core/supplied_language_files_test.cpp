@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 namespace {
 
 // The built-in texts as the program shows them, read with an empty language file.
@@ -23,12 +21,7 @@ class SuppliedLanguageFile : public ::testing::TestWithParam<const char*> {
 protected:
     // A copy of the supplied file in a program folder of the test's own.
     void SetUp() override {
-        QFile supplied(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") +
-                       QStringLiteral("/Language/") + QString::fromLatin1(GetParam()));
-        ASSERT_TRUE(supplied.open(QIODevice::ReadOnly)) << supplied.fileName().toStdString();
-        m_content = supplied.readAll();
-        m_program.state.PlikJezykowy = QString::fromLatin1(GetParam());
-        m_program.writeLanguageFile(m_content);
+        m_content = m_program.useSuppliedLanguageFile(QString::fromLatin1(GetParam()));
     }
 
     test::TestProgram m_program;

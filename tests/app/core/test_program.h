@@ -29,6 +29,10 @@ public:
         write(QStringLiteral("Language/") + state.PlikJezykowy, content);
     }
 
+    // Makes a copy of a language file supplied with the program the current language file, so
+    // the test may change it; gives its content.
+    QByteArray useSuppliedLanguageFile(const QString& name);
+
 private:
     TempFolder m_folder;
 };
