@@ -10,7 +10,8 @@ QString HelpFileName(const QString& plikJezykowy) {
 }
 
 QString HelpFilePath(const ProgramState& state) {
-    const QString folder = state.ProgramFolder + QStringLiteral("\\Language\\");
+    // A path of this file system: the help viewer opens it as it stands.
+    const QString folder = state.ProgramFolder + QStringLiteral("/Language/");
     char found[win32::MAX_PATH] = {};
     const bool exists =
         win32::SearchTreeForFile(ansi::fromUnicode(folder).constData(),

@@ -25,7 +25,7 @@ TEST(HelpFile, LagBecomesChmWhereverItStandsWithLetterCaseSignificant) {
 
 TEST(HelpFile, AHelpFileAnywhereBelowTheLanguageFolderIsUsedElseTheEnglishOne) {
     test::TestProgram program;
-    const QString language = program.state.ProgramFolder + QStringLiteral("\\Language\\");
+    const QString language = program.state.ProgramFolder + QStringLiteral("/Language/");
     program.write(QStringLiteral("Language/Deutsch.lag"), {});
     program.write(QStringLiteral("Language/help/de/Deutsch.chm"), {});
 
