@@ -62,8 +62,9 @@ void WeighingStoreWork(benchmark::State& run) {
     Folder folder;
     ProgramState state;
     state.MasaFormat = QStringLiteral("#0.0000");
+    state.Wartosci.resize(kRows);
     for (int i = 1; i <= kRows; ++i)
-        state.Wartosci.append(100.0 + (i % 97) * 0.001);
+        state.Wartosci(i) = 100.0 + (i % 97) * 0.001;
     DataControls controls;
     PlainLabels labels;
     Statistics statistics(state, controls, labels);
@@ -92,7 +93,8 @@ void WeighingStoreWork(benchmark::State& run) {
         rows->Update();
         rows->Requery();
         rows->MoveLast();
-        state.Wartosci.append(mass);
+        state.Wartosci.resize(state.Wartosci.UBound() + 1);
+        state.Wartosci(state.Wartosci.UBound()) = mass;
         statistics.ObliczStatystyki();
     }
 }

@@ -60,7 +60,7 @@ namespace Funkcje {
 double Odchylenia(double& sredniaOdchylka, const ProgramState& state,
                   const StatisticsLabels& labels) {
     const double m = readBack(labels, L::lblSrednia);
-    const QVector<double>& masses = state.Wartosci;
+    const std::vector<double>& masses = state.Wartosci.items();
     double sumSquares = 0;
     double sumAbsolute = 0;
     for (const double mass : masses) {
@@ -68,7 +68,7 @@ double Odchylenia(double& sredniaOdchylka, const ProgramState& state,
         sumSquares += d * d;
         sumAbsolute += std::fabs(d);
     }
-    sredniaOdchylka = masses.isEmpty() ? 0 : (1.0 / masses.size()) * sumAbsolute;
+    sredniaOdchylka = masses.empty() ? 0 : (1.0 / static_cast<double>(masses.size())) * sumAbsolute;
     return sumSquares;
 }
 

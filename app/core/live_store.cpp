@@ -46,7 +46,7 @@ void NowaSeria(LiveStore& store) {
         cycles->MoveFirst();
     store.state.CzasStartu = 0;
     store.statistics.WyczyscStatystyki();
-    store.state.Wartosci = QVector<double>(1, 0.0);
+    store.state.Wartosci = OneBasedVector<double>(std::vector<double>(1, 0.0));
 }
 
 void OtworzBaze(LiveStore& store, const QString& path) {
@@ -62,11 +62,12 @@ void OtworzBaze(LiveStore& store, const QString& path) {
     // number; with fewer than two rows there are no statistics to show, so they are blanked.
     db::Recordset* rows = controls.Adodc1.recordset();
     const int count = rows->RecordCount();
-    store.state.Wartosci = QVector<double>(count, 0.0);
+    store.state.Wartosci =
+        OneBasedVector<double>(std::vector<double>(static_cast<std::size_t>(count), 0.0));
     if (count > 0 && rows->Fields(QStringLiteral("jm")).toString() != QLatin1String("%")) {
         const QVariantList masses = rows->GetRows(-1, {QStringLiteral("masa")}).first();
         for (int i = 0; i < masses.size(); ++i)
-            store.state.Wartosci[i] = masses[i].toDouble();
+            store.state.Wartosci(i + 1) = masses[i].toDouble();
         if (count > 1)
             store.statistics.ObliczStatystyki();
         else

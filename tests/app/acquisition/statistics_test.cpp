@@ -49,7 +49,7 @@ protected:
         controls.Adodc2.Refresh();
         rt::setUserLocale(QLocale::c());
         state.MasaFormat = "#0.0000";
-        state.Wartosci.clear();
+        state.Wartosci = {};
     }
     void TearDown() override { rt::resetUserLocale(); }
 
@@ -63,7 +63,8 @@ protected:
             rows->setField("Masa", mass);
             rows->setField("Jm", "g");
             rows->Update();
-            state.Wartosci.append(mass);
+            state.Wartosci.resize(state.Wartosci.UBound() + 1);
+            state.Wartosci(state.Wartosci.UBound()) = mass;
         }
     }
 };

@@ -67,7 +67,7 @@ TEST_F(LiveStoreTest, ANewSeriesReturnsTheControlsToTheLiveStoreAndResetsTheSeri
     EXPECT_EQ(controls.Adodc4.recordset()->AbsolutePosition(), 1);
     EXPECT_EQ(state.CzasStartu, 0);
     EXPECT_EQ(statistics.calls, QStringList({"WyczyscStatystyki"}));
-    EXPECT_EQ(state.Wartosci, QVector<double>({0.0}));
+    EXPECT_EQ(state.Wartosci.items(), std::vector<double>({0.0}));
 }
 
 TEST_F(LiveStoreTest, ANewSeriesWithNoCycleWindowsLeavesTheCycleControlAlone) {
@@ -88,13 +88,13 @@ TEST_F(LiveStoreTest, OpeningTheSeriesFileThatIsOpenAlreadyCompactsNothingAndOpe
     EXPECT_EQ(folder.read("a.ser"), before);
     Module1::OtworzBaze(store, series);
     EXPECT_EQ(controls.Adodc1.recordset()->RecordCount(), 2);
-    EXPECT_EQ(state.Wartosci, QVector<double>({5.0, 6.0}));
+    EXPECT_EQ(state.Wartosci.items(), std::vector<double>({5.0, 6.0}));
 }
 
 struct OpenCase {
     QList<double> masses;
     QString unit;
-    QVector<double> wartosci;
+    std::vector<double> wartosci;
     QStringList statistics;
 };
 
@@ -108,11 +108,11 @@ TEST_F(LiveStoreTest, OpeningASeriesFileLoadsOneMassPerRowAndItsStatistics) {
     int file = 0;
     for (const auto& c : cases) {
         const QString path = makeSeriesFile(QString("s%1.ser").arg(++file), c.masses, c.unit);
-        state.Wartosci = {9.0, 9.0, 9.0, 9.0, 9.0};
+        state.Wartosci = OneBasedVector<double>({9.0, 9.0, 9.0, 9.0, 9.0});
         statistics.calls.clear();
         window.calls.clear();
         Module1::OtworzBaze(store, path);
-        EXPECT_EQ(state.Wartosci, c.wartosci) << file;
+        EXPECT_EQ(state.Wartosci.items(), c.wartosci) << file;
         EXPECT_EQ(statistics.calls, c.statistics) << file;
         EXPECT_EQ(window.calls, QStringList({"BindGrid Adodc1", "RecordsetToSeria"})) << file;
         for (db::DataControl* control : {&controls.Adodc1, &controls.Adodc2, &controls.Adodc3})
