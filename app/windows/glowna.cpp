@@ -102,6 +102,10 @@ Glowna::Glowna(Program& program) : Form(QStringLiteral("Glowna")), m_program(pro
 
 Glowna::~Glowna() = default;
 
+ProgramState& Glowna::programState() {
+    return m_program.state;
+}
+
 void Glowna::createMenus() {
     mnuplik = addMenu("mnuplik", QStringLiteral("&Plik"));
     mnunowa = addMenu("mnunowa", QStringLiteral("&Nowa"), mnuplik, QKeySequence("Ctrl+N"));
@@ -319,7 +323,7 @@ void Glowna::PrzelaczPolaczenie() {
 }
 
 void Glowna::Check1_Click() {
-    // Live statistics: filled with the statistics module.
+    statistics.Check1_Click(Check1->Value() == 1);
 }
 
 void Glowna::DataGrid1_Click() {
@@ -344,7 +348,9 @@ void Glowna::mnuwykres_Click() {}
 void Glowna::mnuopcje_Click() {}
 void Glowna::mnucykl_Click() {}
 void Glowna::mnuustwykres_Click() {}
-void Glowna::Languuage_Click() {}
+void Glowna::Languuage_Click() {
+    m_program.language->Show();
+}
 void Glowna::mnuCiecze_Click() {}
 void Glowna::mnupomoc_Click() {}
 void Glowna::DataGrid1_DblClick() {}

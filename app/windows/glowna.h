@@ -2,6 +2,7 @@
 // The main window: menu bar, toolbar, the grid of the current series with the acceptance limits
 // above it, and the frame of the eleven live statistics. Its load configures the program and
 // opens the link to the balance (glowna_load.cpp).
+#include "app/acquisition/statistics.h"
 #include "app/core/data_controls.h"
 #include "app/core/live_store.h"
 #include "app/core/statistics_labels.h"
@@ -66,6 +67,11 @@ public:
 
     // The data controls Adodc1 ... Adodc4.
     DataControls data;
+    // The eleven figures beside the grid.
+    Statistics statistics{programState(), data, *this};
+
+    // Automatic readings: twice the cycle's timer setting.
+    std::int32_t lTim2 = 0;
 
     // The link control of frmCustom, set by the load; its events arrive at the MSComm1_ handlers.
     CommControl* MSComm1 = nullptr;
@@ -132,6 +138,7 @@ protected:
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private:
+    ProgramState& programState();
     void createMenus();
     void createToolbar();
     void createStatistics();

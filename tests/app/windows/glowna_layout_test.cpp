@@ -22,7 +22,7 @@ namespace {
 
 class GlownaLayout : public ::testing::Test {
 protected:
-    Program program{QDir::tempPath(), [](int) {}};
+    Program program{QDir::tempPath()};
     Glowna window{program};
 
     QRect placeOf(const QString& name) const {
