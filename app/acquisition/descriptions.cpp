@@ -1,0 +1,60 @@
+#include "app/acquisition/descriptions.h"
+
+#include "app/core/program_state.h"
+
+#include "platform/db/data_control.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/dialogs.h"
+
+#include "platform/core/runtime_error.h"
+
+namespace {
+
+constexpr int kOpisSize = 50;
+constexpr int kPrompt = 31;
+constexpr int kTitle = 48;
+
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+// Runs the body; a run-time error ends it without a message.
+template <class Body> void endsSilentlyOnError(Body&& body) {
+    try {
+        body();
+    } catch (const rt::RuntimeError&) {
+    }
+}
+
+} // namespace
+
+void DataGrid1_DblClick(const ProgramState& state, db::DataControl& Adodc1) {
+    const db::Recordset* rows = Adodc1.recordset();
+    if (rows == nullptr || rows->RecordCount() == 0)
+        return;
+    endsSilentlyOnError([&] {
+        if (rows->Bof() || rows->Eof())
+            return;
+        const QVariant stored = rows->Fields(QStringLiteral("Opis"));
+        const QString d = stored.isNull() ? QString() : stored.toString();
+        const ui::NullableString entry =
+            ui::InputBox(state.Komunikaty[kPrompt], state.Komunikaty[kTitle], trimBlanks(d));
+        if (ui::IsNullString(entry))
+            return;
+        // The input box pumps messages: the control may have opened a new recordset meanwhile,
+        // and the description goes to whatever row is current now. A refused store drops the
+        // pending edit, so the next weighing's row is not held up by it.
+        db::Recordset* current = Adodc1.recordset();
+        if (current == nullptr)
+            rt::raise(rt::kObjectNotSet);
+        current->setField(QStringLiteral("Opis"),
+                          entry->isEmpty() ? QStringLiteral(" ") : entry->left(kOpisSize));
+        current->Update();
+    });
+}

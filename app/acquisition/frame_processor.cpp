@@ -1,0 +1,295 @@
+#include "app/acquisition/frame_processor.h"
+
+#include "app/acquisition/descriptions.h"
+#include "app/acquisition/number_checks.h"
+#include "app/core/data_controls.h"
+#include "app/core/error_log.h"
+#include "app/core/program_state.h"
+#include "app/core/series_statistics.h"
+#include "app/core/statistics_labels.h"
+
+#include "platform/core/ansi_text.h"
+#include "platform/core/clock.h"
+#include "platform/core/leading_number.h"
+#include "platform/core/locale_number.h"
+#include "platform/core/matches_like.h"
+#include "platform/core/runtime_error.h"
+#include "platform/core/timestamp.h"
+#include "platform/core/user_locale.h"
+#include "platform/db/recordset.h"
+#include "platform/profile/app_setting.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menu_item.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/toolbar.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The balance's status tokens, removed in this order: "ST A" and "S A" before "ST" and "S ".
+const QStringList kStatusTokens = {"SI", "C1",   "C0", "S1",  "S0", "GS", "?",  "[",
+                                   "]",  "ST A", "ST", "S A", "S ", "P1", "P2", "P3"};
+
+constexpr int kMaxFrameLength = 30;
+constexpr int kEndOfCycleMessage = 25;
+constexpr int kSaveReminderMessage = 49;
+constexpr int vbInformation = 64;
+
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool isLocaleNumber(const QString& text) {
+    try {
+        LocaleNumber::toDouble(text);
+        return true;
+    } catch (const rt::RuntimeError&) {
+        return false;
+    }
+}
+
+// The mass of a frame: the number before the first "%" for a percentage, else the number at
+// the start. A decimal comma ends the number.
+double massOf(const QString& s, const QString& u) {
+    if (u.startsWith(u'%'))
+        return LeadingNumber(s.left(s.indexOf(u'%')));
+    return LeadingNumber(s);
+}
+
+db::Recordset& rowsOf(db::DataControl& control) {
+    db::Recordset* rows = control.recordset();
+    if (rows == nullptr)
+        rt::raise(rt::kObjectNotSet);
+    return *rows;
+}
+
+} // namespace
+
+FrameProcessor::FrameProcessor(ProgramState& state, DataControls& data,
+                               SeriesStatistics& statistics, const StatisticsLabels& labels,
+                               FrameControls controls, AcquisitionWindow& window)
+    : m_state(state), m_data(data), m_statistics(statistics), m_labels(labels),
+      m_controls(controls), m_window(window) {}
+
+void FrameProcessor::MSComm1_OnComm(const QString& FrameData, std::int32_t, std::int32_t, bool&) {
+    if (m_window.debugShow())
+        m_window.DebugText(FrameData, QStringLiteral("IN "));
+    if (m_state.TransmisjaCiagla) {
+        const QDateTime now = rt::Now();
+        m_state.BuforRamek += FrameData;
+        m_state.BuforDat += rt::ShortDateText(now.date()) + kCrLf;
+        m_state.BuforCzasow += rt::TimeText(now.time()) + kCrLf;
+    } else if (m_state.PomiarCieczy) {
+        m_window.HandToLiquidDensity(FrameData);
+        m_controls.tmrCiecze.setEnabled(true);
+    } else if (m_controls.Toolbar1.Buttons(QStringLiteral("pauza"))->Value() != 1) {
+        PrzetworzRamke(FrameData);
+    }
+}
+
+template <class Step> void FrameProcessor::step(Step&& body) {
+    try {
+        body();
+    } catch (const rt::RuntimeError& error) {
+        logError(error.description());
+    }
+}
+
+template <class Test> bool FrameProcessor::drops(Test&& test) {
+    try {
+        return test();
+    } catch (const rt::RuntimeError& error) {
+        logError(error.description());
+        return true;
+    }
+}
+
+void FrameProcessor::logError(const QString& description) {
+    INI::WriteErrorLog(QStringLiteral("Glowna"), QStringLiteral("Timer1_Timer"), description,
+                       m_state.ProgramFolder);
+}
+
+void FrameProcessor::PrzetworzRamke(QString s) {
+    if (m_state.RaportOtwarty)
+        step([&] { m_window.AppendToReport(s); });
+
+    QDateTime t;
+    step([&] {
+        const QDateTime now = rt::Now();
+        t = QDateTime(now.date(),
+                      QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    });
+
+    if (drops([&] { return s.isEmpty() || MatchesLike(s, QStringLiteral("ES*")); }))
+        return;
+
+    step([&] {
+        for (const QString& token : kStatusTokens)
+            s.remove(token, Qt::CaseSensitive);
+    });
+
+    if (!m_state.RaportOtwarty) {
+        // A line that carries a time first: everything up to and including its first blank goes.
+        step([&] {
+            if (MatchesLike(s, QStringLiteral("*##:##*")))
+                s = s.right(s.size() - (s.indexOf(u' ') + 1));
+        });
+        if (drops([&] { return s.startsWith(kCrLf); }))
+            return;
+        if (drops([&] { return MatchesLike(s, QStringLiteral("*: *")); }))
+            return;
+        step([&] { s = trimBlanks(s); });
+    }
+
+    if (drops([&] {
+            return INI::CheckLimit(static_cast<std::int16_t>(m_controls.ChMin.Value()),
+                                   INI::NormalizeNumber(s), m_controls.txtMin.Text(),
+                                   QStringLiteral("<"));
+        }))
+        return;
+    if (drops([&] {
+            return INI::CheckLimit(static_cast<std::int16_t>(m_controls.ChMax.Value()),
+                                   INI::NormalizeNumber(s), m_controls.txtMax.Text(),
+                                   QStringLiteral(">"));
+        }))
+        return;
+    if (drops([&] {
+            if (s.isEmpty())
+                rt::raise(rt::kInvalidProcedureCall);
+            const auto code = static_cast<unsigned char>(ansi::fromUnicode(s.left(1)).at(0));
+            return code > 126 || code < 8;
+        }))
+        return;
+    if (drops([&] { return s.size() > kMaxFrameLength; }))
+        return;
+
+    QString u;
+    step([&] { u = trimBlanks(trimBlanks(QString(s).remove(kCrLf)).right(2)); });
+    if (drops([&] { return isLocaleNumber(u); }))
+        return;
+    step([&] {
+        if (u.isEmpty())
+            u = QStringLiteral("?");
+    });
+    step([&] {
+        if (u == u"%" && !m_labels.caption(StatisticsLabel::lblLiczba).isEmpty())
+            m_statistics.WyczyscStatystyki();
+    });
+    step([&] {
+        if (m_state.CzasStartu == 0)
+            m_state.CzasStartu = rt::ToTimeStamp(t);
+    });
+    std::int32_t elapsed = 0;
+    step([&] {
+        elapsed = LocaleNumber::toLong(
+            std::floor((rt::ToTimeStamp(t) - m_state.CzasStartu) * 86400.0 + 0.5));
+    });
+
+    if (cycleWorkOn() && !m_controls.mnustart.Enabled() && !insideCycleWindow(elapsed))
+        return;
+
+    double mass = 0;
+    step([&] { mass = massOf(s, u); });
+    appendRow(t, elapsed, mass, u);
+
+    if (m_controls.mnustart.Enabled()) {
+        step([&] {
+            if (m_state.PomiarShowNote)
+                DataGrid1_DblClick(m_state, m_data.Adodc1);
+        });
+        step([&] {
+            if (m_state.PomiarShowSave &&
+                m_controls.DataGrid1.VisibleRows() < rowsOf(m_data.Adodc1).RecordCount())
+                ui::MsgBox(m_state.Komunikaty[kSaveReminderMessage], 0, m_state.AppTitle);
+        });
+    }
+
+    step([&] {
+        const int count = rowsOf(m_data.Adodc1).RecordCount();
+        m_state.Wartosci.resize(count);
+        m_state.Wartosci(count) = mass;
+    });
+    step([&] { m_data.Adodc3.Refresh(); });
+    step([&] {
+        if (rowsOf(m_data.Adodc1).RecordCount() > 1 && m_controls.Check1.Value() != 0 && u != u"%")
+            m_statistics.ObliczStatystyki();
+    });
+    step([&] {
+        if (m_state.WykresOtwarty)
+            m_window.UstawWykres();
+    });
+}
+
+bool FrameProcessor::cycleWorkOn() const {
+    const QString cykl =
+        AppSetting::read(m_state.AppTitle, QStringLiteral("Setup\\Cykl"), QStringLiteral("Cykl"));
+    return LeadingNumber(cykl) == 1;
+}
+
+bool FrameProcessor::insideCycleWindow(std::int32_t elapsed) {
+    for (;;) {
+        if (m_state.CyklZakres(1) <= elapsed && elapsed <= m_state.CyklZakres(2))
+            return true;
+        if (elapsed <= m_state.CyklZakres(2))
+            return false;
+        try {
+            db::Recordset& windows = rowsOf(m_data.Adodc4);
+            windows.MoveNext();
+            const QVariant start = windows.Fields(0);
+            const QVariant stop = windows.Fields(1);
+            if (start.isNull() || stop.isNull())
+                rt::raise(rt::kInvalidUseOfNull);
+            m_state.CyklZakres(1) = LocaleNumber::toLong(start.toDouble());
+            m_state.CyklZakres(2) = LocaleNumber::toLong(stop.toDouble());
+        } catch (const rt::RuntimeError&) {
+            endCycleWork();
+            return false;
+        }
+    }
+}
+
+void FrameProcessor::endCycleWork() {
+    step([&] { m_controls.Timer2.setEnabled(false); });
+    step([&] { m_window.mnustop_Click(); });
+    step([&] {
+        ui::MsgBox(m_state.Komunikaty[kEndOfCycleMessage], vbInformation, m_state.AppTitle);
+    });
+}
+
+void FrameProcessor::appendRow(const QDateTime& t, std::int32_t elapsed, double mass,
+                               const QString& u) {
+    const auto set = [&](const char* field, const QVariant& value) {
+        step([&] { rowsOf(m_data.Adodc1).setField(QString::fromLatin1(field), value); });
+    };
+    step([&] { rowsOf(m_data.Adodc1).AddNew(); });
+    int count = 0;
+    step([&] { count = rowsOf(m_data.Adodc1).RecordCount(); });
+    set("Lp", count);
+    set("data", QDateTime(t.date(), QTime(0, 0)));
+    set("Godzina", t);
+    set("Timer", elapsed);
+    set("Nr_wagi", m_state.NrWagi);
+    set("Masa", mass);
+    set("Jm", u);
+    set("LpTekst", QString::number(count));
+    set("Opis", QStringLiteral(" "));
+    step([&] { rowsOf(m_data.Adodc1).Update(); });
+    step([&] { rowsOf(m_data.Adodc1).Requery(); });
+    step([&] {
+        db::Recordset& rows = rowsOf(m_data.Adodc1);
+        rows.MoveLast();
+        m_controls.DataGrid1.setRow(rows.AbsolutePosition() - 1);
+    });
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The received frames: routed by the program's mode, and in normal mode turned into weighings
+// that pass the acceptance limits and the cycle window and are appended to table pomiary.
+#include "app/acquisition/acquisition_window.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+struct DataControls;
+struct ProgramState;
+class SeriesStatistics;
+class StatisticsLabels;
+
+class FrameProcessor {
+public:
+    FrameProcessor(ProgramState& state, DataControls& data, SeriesStatistics& statistics,
+                   const StatisticsLabels& labels, FrameControls controls,
+                   AcquisitionWindow& window);
+
+    // One frame of the link, its CR LF included; ClearFrameData stays True.
+    void MSComm1_OnComm(const QString& FrameData, std::int32_t FramesCount,
+                        std::int32_t BufferCount, bool& ClearFrameData);
+
+    // Turns one frame into a weighing row, or drops it. Never fails: each run-time error is
+    // written to the error log and the routine goes on, or drops the frame when a test failed.
+    void PrzetworzRamke(QString s);
+
+private:
+    // Runs one step; a run-time error goes to the error log and the next step runs.
+    template <class Step> void step(Step&& body);
+    // Runs one test of the frame; tells whether the frame is dropped: the test held or failed.
+    template <class Test> bool drops(Test&& test);
+    void logError(const QString& description);
+
+    // The cycle gate: moves the current cycle window on as far as the elapsed time needs; tells
+    // whether the frame lies inside a window. Ends cycle work when no window is left.
+    bool insideCycleWindow(std::int32_t elapsed);
+    void endCycleWork();
+    bool cycleWorkOn() const;
+    void appendRow(const QDateTime& t, std::int32_t elapsed, double mass, const QString& u);
+
+    ProgramState& m_state;
+    DataControls& m_data;
+    SeriesStatistics& m_statistics;
+    const StatisticsLabels& m_labels;
+    FrameControls m_controls;
+    AcquisitionWindow& m_window;
+};

@@ -1,0 +1,104 @@
+#include "app/acquisition/link_commands.h"
+
+#include "app/core/comm_control.h"
+#include "app/core/language.h"
+#include "app/core/program_state.h"
+
+#include "platform/core/runtime_error.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menu_item.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/toolbar.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+constexpr int kSourceTcp = 1;
+constexpr int kSourceSerial = 2;
+constexpr int kStableImage = 22;
+constexpr int kUnstableImage = 20;
+constexpr int vbCritical = 16;
+
+// Runs one assignment; a run-time error is ignored and the next one runs.
+template <class Step> void ignoringErrors(Step&& body) {
+    try {
+        body();
+    } catch (const rt::RuntimeError&) {
+    }
+}
+
+} // namespace
+
+LinkCommands::LinkCommands(const ProgramState& state, CommControl& MSComm1, LinkControls controls,
+                           AcquisitionWindow& window)
+    : m_state(state), m_comm(MSComm1), m_controls(controls), m_window(window) {}
+
+void LinkCommands::OutputDataAndDebug(const QString& txt) {
+    m_comm.OutputData(txt);
+    if (m_window.debugShow())
+        m_window.DebugText(txt, QStringLiteral("OUT"));
+}
+
+void LinkCommands::OdpytajWage() {
+    if (m_controls.mnuStabilne.Checked())
+        OutputDataAndDebug(m_state.CmdSendUnstable + kCrLf);
+    else
+        OutputDataAndDebug(m_state.CmdSendStable + kCrLf);
+}
+
+void LinkCommands::mnuodczyt_Click() {
+    OdpytajWage();
+}
+
+void LinkCommands::mnutara_Click() {
+    OutputDataAndDebug(QStringLiteral("T") + kCrLf);
+}
+
+void LinkCommands::mnuStabilne_Click() {
+    ui::ToolbarButton* stabilny = m_controls.Toolbar1.Buttons(QStringLiteral("stabilny"));
+    // The tool tip being replaced is the default, so a language file without the key learns
+    // the text shown now.
+    const bool marking = !m_controls.mnuStabilne.Checked();
+    m_controls.mnuStabilne.setChecked(marking);
+    stabilny->setValue(marking ? 1 : 0);
+    stabilny->setToolTipText(modOpisyDodatkowe::LangString(
+        m_state, QStringLiteral("D4"), marking ? QStringLiteral("TB_23x") : QStringLiteral("TB_23"),
+        stabilny->ToolTipText()));
+    stabilny->setImage(marking ? kUnstableImage : kStableImage);
+}
+
+void LinkCommands::MSComm1_CommIsOpen(bool State) {
+    ui::Toolbar& toolbar = m_controls.Toolbar1;
+    toolbar.Buttons(QStringLiteral("connection"))
+        ->setImage(State ? QStringLiteral("connected") : QStringLiteral("disconnected"));
+    if (State && m_comm.CommSource() == kSourceTcp)
+        m_controls.tmrEthernet.setEnabled(true);
+
+    for (ui::MenuItem* item :
+         {&m_controls.mnustart, &m_controls.mnuCiagla, &m_controls.mnuodczyt, &m_controls.mnutara})
+        ignoringErrors([&] { item->setEnabled(State); });
+    for (const char* key : {"start", "rozpocznij", "odczyt", "tara"})
+        ignoringErrors([&] { toolbar.Buttons(QString::fromLatin1(key))->setEnabled(State); });
+}
+
+void LinkCommands::MSComm1_ErrorComm(std::int32_t, const QString& Description, std::int32_t) {
+    ui::MsgBox(QStringLiteral("Source: ") + CommSourceText() + kCrLf + Description, vbCritical,
+               QStringLiteral("Communication Error"));
+}
+
+QString LinkCommands::CommSourceText() const {
+    switch (m_comm.CommSource()) {
+    case kSourceTcp:
+        return QStringLiteral("TCP-") + m_comm.NetRemoteHost();
+    case kSourceSerial:
+        return QStringLiteral("Serial-") + QString::number(m_comm.SerialPort());
+    default:
+        return {};
+    }
+}
+
+void LinkCommands::tmrEthernet_Timer() {
+    if (!m_comm.CommOpen())
+        m_comm.setCommOpen(true);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The main window's side of the balance link: every command goes out through
+// OutputDataAndDebug; Read, Tare and the unstable-reading option; the link's state and error
+// events; the timer that reopens a dropped TCP link.
+#include "app/acquisition/acquisition_window.h"
+
+#include <QString>
+
+#include <cstdint>
+
+struct ProgramState;
+class CommControl;
+
+// The main window's controls that follow the link and the reading option.
+struct LinkControls {
+    // "O&dczyt danych niestabilnych": marked while Read asks for an immediate reading.
+    ui::MenuItem& mnuStabilne;
+    // The four commands that need an open link.
+    ui::MenuItem& mnustart;
+    ui::MenuItem& mnuCiagla;
+    ui::MenuItem& mnuodczyt;
+    ui::MenuItem& mnutara;
+    // Holds "stabilny", "connection" and the four commands' buttons.
+    ui::Toolbar& Toolbar1;
+    // Reopens a closed link every 5000 ms while enabled.
+    ui::Timer& tmrEthernet;
+};
+
+class LinkCommands {
+public:
+    LinkCommands(const ProgramState& state, CommControl& MSComm1, LinkControls controls,
+                 AcquisitionWindow& window);
+
+    // Sends the text as it stands (the caller appends CR LF) and echoes it to the open traffic
+    // log, whether or not the link took it.
+    void OutputDataAndDebug(const QString& txt);
+    // Read: the immediate-reading command while the option is marked, else the stable one.
+    void OdpytajWage();
+
+    void mnuodczyt_Click();
+    void mnutara_Click();
+    void mnuStabilne_Click();
+
+    void MSComm1_CommIsOpen(bool State);
+    void MSComm1_ErrorComm(std::int32_t Number, const QString& Description, std::int32_t Source);
+    void tmrEthernet_Timer();
+
+private:
+    QString CommSourceText() const;
+
+    const ProgramState& m_state;
+    CommControl& m_comm;
+    LinkControls m_controls;
+    AcquisitionWindow& m_window;
+};

@@ -1,0 +1,306 @@
+#include "app/acquisition/frame_processor.h"
+
+#include "platform/core/timestamp.h"
+#include "platform/core/user_locale.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/app/acquisition/acquisition_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using test::StoredRow;
+
+class FrameProcessorTest : public ::testing::Test {
+protected:
+    test::AcquisitionFixture f;
+    FrameProcessor processor{f.state, f.data, f.statistics, f.labels, f.form.frameControls(),
+                             f.window};
+    ui::ScopedScriptedDialogs dialogs;
+
+    void receive(const QString& frame) {
+        bool clear = true;
+        processor.MSComm1_OnComm(frame, 1, static_cast<std::int32_t>(frame.size()), clear);
+        EXPECT_TRUE(clear);
+    }
+    void receiveAt(int secondsAfterStart, const QString& frame) {
+        f.setClock(start.addSecs(secondsAfterStart));
+        receive(frame);
+    }
+    void setLimit(ui::CheckBox* box, ui::TextBox* text, const QString& value) {
+        box->setValue(1);
+        text->setText(value);
+    }
+
+    QDateTime start{QDate(2026, 3, 14), QTime(10, 0, 0)};
+};
+
+struct WeighingCase {
+    const char* name;
+    QString frame;
+    // The stored mass and unit; none when the frame is dropped.
+    std::optional<std::pair<double, QString>> stored;
+    std::optional<QString> minLimit;
+    std::optional<QString> maxLimit;
+    bool reportOpen = false;
+
+    WeighingCase withMin(const QString& limit) const {
+        WeighingCase c = *this;
+        c.minLimit = limit;
+        return c;
+    }
+    WeighingCase withMax(const QString& limit) const {
+        WeighingCase c = *this;
+        c.maxLimit = limit;
+        return c;
+    }
+    WeighingCase withReportOpen() const {
+        WeighingCase c = *this;
+        c.reportOpen = true;
+        return c;
+    }
+};
+
+WeighingCase Stored(const char* name, const QString& frame, double mass, const QString& unit) {
+    return {name, frame, std::make_pair(mass, unit), {}, {}};
+}
+WeighingCase Dropped(const char* name, const QString& frame) {
+    return {name, frame, std::nullopt, {}, {}};
+}
+
+class FrameCases : public FrameProcessorTest, public ::testing::WithParamInterface<WeighingCase> {};
+
+TEST_P(FrameCases, StoresTheMassAndUnitOrDropsTheFrame) {
+    const WeighingCase& c = GetParam();
+    if (c.minLimit)
+        setLimit(f.form.ChMin, f.form.txtMin, *c.minLimit);
+    if (c.maxLimit)
+        setLimit(f.form.ChMax, f.form.txtMax, *c.maxLimit);
+    f.state.RaportOtwarty = c.reportOpen;
+
+    receive(c.frame);
+
+    const std::vector<StoredRow> rows = f.storedRows();
+    if (!c.stored) {
+        EXPECT_TRUE(rows.empty()) << rows.front().Masa << " " << rows.front().Jm.toStdString();
+        return;
+    }
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::make_pair(rows[0].Masa, rows[0].Jm), *c.stored);
+}
+
+const QString kCrLf = "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameCases,
+    ::testing::Values(
+        Stored("StatusTokensAndBlanksGo", "SI ?    12.3456 g\r\n", 12.3456, "g"),
+        Stored("BlanksInsideTheNumberAreSkipped", "-   0.50 kg\r\n", -0.5, "kg"),
+        Stored("CommaEndsTheMassButTheLimitReadsItAsDecimal", "12,5 g\r\n", 12, "g")
+            .withMax("12.6"),
+        Dropped("LimitReadsTheCommaAsDecimalPoint", "12,5 g\r\n").withMax("12.4"),
+        Dropped("BareNumberHasNoUnit", "  1250\r\n"),
+        Stored("OneCharacterUnitAfterABlank", "12.5 g\r\n", 12.5, "g"),
+        Stored("UnitWithoutABlankTakesTheLastDigit", "12.5g\r\n", 12.5, "5g"),
+        Stored("TwentyEightCharactersBeforeCrLfPass", "12.5" + QString(22, ' ') + "kg\r\n", 12.5,
+               "kg"),
+        Dropped("TwentyNineCharactersBeforeCrLfAreTooLong", "12.5" + QString(23, ' ') + "kg\r\n"),
+        Dropped("ErrorFrameDropped", "ES\r\n"),
+        Dropped("ErrorFrameDroppedWithTheReportOpen", "ES\r\n").withReportOpen(),
+        Dropped("LoneCrLfDropped", "\r\n"),
+        Stored("LoneCrLfStoredWithTheReportOpen", "\r\n", 0, "?").withReportOpen(),
+        Dropped("LabelLineDropped", "Net: 12.5 g\r\n"),
+        Stored("LabelLineStoredWithTheReportOpen", "Net: 12.5 g\r\n", 0, "g").withReportOpen(),
+        Stored("TimePrefixCutAway", "12:30 12.5 g\r\n", 12.5, "g"),
+        Stored("MassEqualToTheUpperLimitAccepted", "12.6 g\r\n", 12.6, "g").withMax("12.6"),
+        Stored("MassEqualToTheLowerLimitAccepted", "12.6 g\r\n", 12.6, "g").withMin("12,6"),
+        Dropped("MassBelowTheLowerLimitDropped", "12.5 g\r\n").withMin("12.6"),
+        Dropped("EmptyUpperLimitCountsAsZero", "0.1 g\r\n").withMax(""),
+        Stored("NegativeMassPassesAnEmptyUpperLimit", "-0.1 g\r\n", -0.1, "g").withMax(""),
+        Stored("PercentMassIsTheNumberBeforeIt", "45.5 %\r\n", 45.5, "%"),
+        Dropped("FirstCharacterAboveAsciiDropped", QString::fromUtf8("\u0105"
+                                                                     "12 g\r\n")),
+        Dropped("ControlCharacterFirstDropped", "\x01"
+                                                "12 g\r\n")),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameProcessorTest, AStoredRowCarriesItsTenFields) {
+    f.state.NrWagi = "7";
+    f.setClock(start);
+    receive("12.5 g\r\n");
+    f.setClock(start.addSecs(42));
+    receive("13.5 g\r\n");
+
+    const std::vector<StoredRow> rows = f.storedRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const StoredRow& row = rows[1];
+    EXPECT_EQ(row.Lp, 2);
+    EXPECT_EQ(row.data, QDateTime(start.date(), QTime(0, 0)));
+    EXPECT_EQ(row.Godzina, start.addSecs(42));
+    EXPECT_EQ(row.Timer, 42);
+    EXPECT_EQ(row.Nr_wagi, "7");
+    EXPECT_DOUBLE_EQ(row.Masa, 13.5);
+    EXPECT_EQ(row.Jm, "g");
+    EXPECT_EQ(row.LpTekst, "2");
+    EXPECT_EQ(row.Opis, " ");
+    EXPECT_TRUE(row.status.isNull());
+    EXPECT_EQ(rows[0].Timer, 0);
+    EXPECT_EQ(f.state.CzasStartu, rt::ToTimeStamp(start));
+    EXPECT_EQ(f.state.Wartosci.items(), (std::vector<double>{12.5, 13.5}));
+    EXPECT_EQ(f.labels.caption(StatisticsLabel::lblLiczba), "2");
+    EXPECT_EQ(f.data.Adodc1.recordset()->AbsolutePosition(), 2);
+    EXPECT_EQ(f.form.DataGrid1->Row(), 1);
+    EXPECT_EQ(f.data.Adodc3.recordset()->RecordCount(), 2);
+}
+
+TEST_F(FrameProcessorTest, StatisticsFollowOnlyWhileTheBoxIsTickedAndTheChartIsRedrawnWhenOpen) {
+    f.form.Check1->setValue(0);
+    receive("1 g\r\n");
+    receive("2 g\r\n");
+    EXPECT_EQ(f.labels.caption(StatisticsLabel::lblLiczba), "");
+    f.form.Check1->setValue(1);
+    f.state.WykresOtwarty = true;
+    receive("3 g\r\n");
+    EXPECT_EQ(f.labels.caption(StatisticsLabel::lblLiczba), "3");
+    EXPECT_EQ(f.window.calls, QStringList{"UstawWykres"});
+}
+
+TEST_F(FrameProcessorTest, PercentWeighingsBlankTheStatisticsAndKeepThemBlank) {
+    receive("1 g\r\n");
+    receive("2 g\r\n");
+    ASSERT_EQ(f.labels.caption(StatisticsLabel::lblLiczba), "2");
+    receive("45.5 %\r\n");
+    EXPECT_EQ(f.labels.caption(StatisticsLabel::lblLiczba), "");
+    receive("46 %\r\n");
+    EXPECT_EQ(f.labels.caption(StatisticsLabel::lblLiczba), "");
+    EXPECT_EQ(f.storedRows().size(), 4u);
+}
+
+TEST_F(FrameProcessorTest, TheReportWindowGetsEveryFrameFirstAndUnchanged) {
+    f.state.RaportOtwarty = true;
+    receive("ES\r\n");
+    receive("SI 1 g\r\n");
+    EXPECT_EQ(f.window.calls, QStringList({"AppendToReport ES\r\n", "AppendToReport SI 1 g\r\n"}));
+}
+
+TEST_F(FrameProcessorTest, CycleWindowsInOrderStoreInsideAndEndAfterTheLast) {
+    f.startCycleWork({{0, 10}, {20, 30}});
+    f.state.CzasStartu = rt::ToTimeStamp(start);
+    dialogs->answerMessageBox(ui::vbOK);
+
+    receiveAt(5, "5 g\r\n");
+    receiveAt(15, "15 g\r\n");
+    EXPECT_EQ(f.state.CyklZakres(1), 20);
+    receiveAt(25, "25 g\r\n");
+    f.form.Timer2->setEnabled(true);
+    receiveAt(35, "35 g\r\n");
+
+    std::vector<double> masses;
+    for (const StoredRow& row : f.storedRows())
+        masses.push_back(row.Masa);
+    EXPECT_EQ(masses, (std::vector<double>{5, 25}));
+    EXPECT_FALSE(f.form.Timer2->Enabled());
+    EXPECT_EQ(f.window.calls, QStringList{"mnustop_Click"});
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].text, "Zakonczono prace cyklu.");
+    EXPECT_EQ(dialogs->shown()[0].style, 64);
+}
+
+TEST_F(FrameProcessorTest, AnEarlierWindowAfterALaterOneIsNeverReached) {
+    f.startCycleWork({{20, 30}, {0, 10}});
+    f.state.CzasStartu = rt::ToTimeStamp(start);
+    receiveAt(5, "5 g\r\n");
+    receiveAt(8, "8 g\r\n");
+    EXPECT_TRUE(f.storedRows().empty());
+    EXPECT_EQ(f.state.CyklZakres(1), 20);
+}
+
+TEST_F(FrameProcessorTest, TheCycleGateIsOpenOutsideAutomaticWork) {
+    f.startCycleWork({{20, 30}});
+    f.form.mnustart->setEnabled(true);
+    f.state.CzasStartu = rt::ToTimeStamp(start);
+    receiveAt(5, "5 g\r\n");
+    EXPECT_EQ(f.storedRows().size(), 1u);
+}
+
+TEST_F(FrameProcessorTest, PausedAutomaticWorkDropsFrames) {
+    f.form.Toolbar1->Buttons("pauza")->setValue(1);
+    receive("1 g\r\n");
+    f.form.Toolbar1->Buttons("pauza")->setValue(0);
+    receive("2 g\r\n");
+    ASSERT_EQ(f.storedRows().size(), 1u);
+    EXPECT_EQ(f.storedRows()[0].Masa, 2);
+}
+
+TEST_F(FrameProcessorTest, FramesAreLoggedInEveryModeBeforeTheyAreRouted) {
+    f.window.logOpen = true;
+    f.state.TransmisjaCiagla = true;
+    f.state.PomiarCieczy = true;
+    receive("1 g\r\n");
+    f.state.TransmisjaCiagla = false;
+    receive("2 g\r\n");
+    EXPECT_EQ(f.window.calls, QStringList({"DebugText IN 1 g\r\n", "DebugText IN 2 g\r\n",
+                                           "HandToLiquidDensity 2 g\r\n"}));
+    EXPECT_TRUE(f.form.tmrCiecze->Enabled());
+    EXPECT_TRUE(f.storedRows().empty());
+}
+
+TEST_F(FrameProcessorTest, ContinuousTransmissionBuffersFramesWithTheirDateAndTime) {
+    f.state.TransmisjaCiagla = true;
+    f.state.PomiarCieczy = true;
+    f.form.Toolbar1->Buttons("pauza")->setValue(1);
+    f.setClock(QDateTime(QDate(2026, 3, 14), QTime(10, 5, 7)));
+    receive("1 g\r\n");
+    receive("2 g\r\n");
+    EXPECT_EQ(f.state.BuforRamek, "1 g\r\n2 g\r\n");
+    const QString date = rt::ShortDateText(QDate(2026, 3, 14)) + "\r\n";
+    const QString time = rt::TimeText(QTime(10, 5, 7)) + "\r\n";
+    EXPECT_EQ(f.state.BuforDat, date + date);
+    EXPECT_EQ(f.state.BuforCzasow, time + time);
+    EXPECT_TRUE(f.storedRows().empty());
+    EXPECT_FALSE(f.form.tmrCiecze->Enabled());
+}
+
+TEST_F(FrameProcessorTest, AManualReadingOpensTheDescriptionEditorOnTheNewRow) {
+    f.state.PomiarShowNote = true;
+    dialogs->answerInputBox(QString("probka A"));
+    receive("1 g\r\n");
+    EXPECT_EQ(f.storedRows()[0].Opis, "probka A");
+
+    f.form.mnustart->setEnabled(false);
+    receive("2 g\r\n");
+    EXPECT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(f.storedRows()[1].Opis, " ");
+}
+
+TEST_F(FrameProcessorTest, TheSaveReminderShowsOnceTheRowsOutnumberTheGridLines) {
+    f.state.PomiarShowSave = true;
+    f.form.Show();
+    int rows = 0;
+    while (dialogs->shown().empty() && rows < 200) {
+        dialogs->answerMessageBox(ui::vbOK);
+        receive("1 g\r\n");
+        ++rows;
+    }
+    EXPECT_GT(f.form.DataGrid1->VisibleRows(), 1);
+    EXPECT_EQ(rows, f.form.DataGrid1->VisibleRows() + 1);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].text, "Zapisz pomiary");
+    EXPECT_EQ(dialogs->shown()[0].style, 0);
+}
+
+TEST_F(FrameProcessorTest, ARunTimeErrorIsLoggedAndProcessingGoesOn) {
+    f.data.Adodc3.setRecordSource("select * from nosuchtable;");
+    receive("1 g\r\n");
+    receive("2 g\r\n");
+    EXPECT_EQ(f.storedRows().size(), 2u);
+    EXPECT_EQ(f.labels.caption(StatisticsLabel::lblLiczba), "2");
+    const QStringList lines = f.errorLog().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].section(';', 2, 3), "Glowna;Timer1_Timer");
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "app/acquisition/link_commands.h"
+
+#include "app/core/comm_control.h"
+#include "app/core/ini_file.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/app/acquisition/acquisition_fixture.h"
+#include "tests/support/controls_registration.h"
+#include "tests/support/loopback_peer.h"
+#include "tests/support/wait.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kDisconnectedImage = 24;
+constexpr int kConnectedImage = 25;
+
+class LinkCommandsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
+
+    LinkCommandsTest() {
+        f.state.CmdSendStable = "S";
+        f.state.CmdSendUnstable = "SI";
+        QObject::connect(&comm, &CommControl::CommIsOpen,
+                         [this](bool state) { links.MSComm1_CommIsOpen(state); });
+        QObject::connect(&comm, &CommControl::ErrorComm,
+                         [this](int number, const QString& description, int source) {
+                             links.MSComm1_ErrorComm(number, description, source);
+                         });
+    }
+
+    // Opens the link to the loopback peer and takes the connection it accepted.
+    QTcpSocket* openTcp() {
+        comm.setCommSource(1);
+        comm.setNetRemoteHost("127.0.0.1");
+        comm.setNetRemotePort(peer.port());
+        comm.setCommOpen(true);
+        return peer.waitForClient();
+    }
+    // The commands that need an open link, in the menu and on the toolbar.
+    std::vector<bool> commandsEnabled() const {
+        std::vector<bool> enabled;
+        for (ui::MenuItem* item :
+             {f.form.mnustart, f.form.mnuCiagla, f.form.mnuodczyt, f.form.mnutara})
+            enabled.push_back(item->Enabled());
+        for (const char* key : {"start", "rozpocznij", "odczyt", "tara"})
+            enabled.push_back(f.form.Toolbar1->Buttons(key)->Enabled());
+        return enabled;
+    }
+    int connectionImage() const { return f.form.Toolbar1->Buttons("connection")->Image(); }
+
+    test::AcquisitionFixture f;
+    ui::ScopedScriptedDialogs dialogs;
+    test::LoopbackPeer peer;
+    CommControl comm;
+    LinkCommands links{f.state, comm, f.form.linkControls(), f.window};
+};
+
+const std::vector<bool> kAllEnabled(8, true);
+const std::vector<bool> kAllDisabled(8, false);
+
+TEST_F(LinkCommandsTest, ReadAsksForAStableReadingUntilTheOptionIsMarked) {
+    QTcpSocket* balance = openTcp();
+    ASSERT_NE(balance, nullptr);
+    ui::ToolbarButton* stabilny = f.form.Toolbar1->Buttons("stabilny");
+
+    links.mnuodczyt_Click();
+    EXPECT_EQ(peer.waitForBytes(balance, 3), "S\r\n");
+
+    links.mnuStabilne_Click();
+    EXPECT_TRUE(f.form.mnuStabilne->Checked());
+    EXPECT_EQ(stabilny->Value(), 1);
+    EXPECT_EQ(stabilny->Image(), 20);
+    links.mnuodczyt_Click();
+    EXPECT_EQ(peer.waitForBytes(balance, 4), "SI\r\n");
+
+    links.mnuStabilne_Click();
+    EXPECT_FALSE(f.form.mnuStabilne->Checked());
+    EXPECT_EQ(stabilny->Value(), 0);
+    EXPECT_EQ(stabilny->Image(), 22);
+}
+
+TEST_F(LinkCommandsTest, TheOptionsToolTipComesFromTheLanguageFileWhichLearnsMissingKeys) {
+    const QString languageFile = f.folder.filePath("Language/Test.lag");
+    INI::WriteINI(languageFile, "D4", "TB_23", "Click for unstable readings.");
+    ui::ToolbarButton* stabilny = f.form.Toolbar1->Buttons("stabilny");
+
+    links.mnuStabilne_Click();
+    EXPECT_EQ(stabilny->ToolTipText(), "Kliknij, aby pobrac dane niestabilne.");
+    EXPECT_EQ(INI::GetINI(languageFile, "D4", "TB_23x", ""),
+              "Kliknij, aby pobrac dane niestabilne.");
+    links.mnuStabilne_Click();
+    EXPECT_EQ(stabilny->ToolTipText(), "Click for unstable readings.");
+}
+
+TEST_F(LinkCommandsTest, ConfiguredReadingCommandsGoOutAsTheyStand) {
+    f.state.CmdSendStable = "";
+    QTcpSocket* balance = openTcp();
+    ASSERT_NE(balance, nullptr);
+    links.OdpytajWage();
+    EXPECT_EQ(peer.waitForBytes(balance, 2), "\r\n");
+}
+
+TEST_F(LinkCommandsTest, TareIsSentAndEchoedToTheOpenTrafficLog) {
+    QTcpSocket* balance = openTcp();
+    ASSERT_NE(balance, nullptr);
+    f.window.logOpen = true;
+    links.mnutara_Click();
+    EXPECT_EQ(peer.waitForBytes(balance, 3), "T\r\n");
+    EXPECT_EQ(f.window.calls, QStringList{"DebugText OUTT\r\n"});
+}
+
+TEST_F(LinkCommandsTest, ACommandOnAClosedLinkIsLostSilentlyButStillLogged) {
+    f.window.logOpen = true;
+    links.mnuodczyt_Click();
+    EXPECT_EQ(f.window.calls, QStringList{"DebugText OUTS\r\n"});
+    EXPECT_TRUE(dialogs->shown().empty());
+    f.window.logOpen = false;
+    links.mnutara_Click();
+    EXPECT_EQ(f.window.calls.size(), 1);
+}
+
+TEST_F(LinkCommandsTest, TheFourCommandsFollowTheLinkStateAndTcpArmsTheReconnectTimer) {
+    ASSERT_NE(openTcp(), nullptr);
+    EXPECT_EQ(connectionImage(), kConnectedImage);
+    EXPECT_EQ(commandsEnabled(), kAllEnabled);
+    EXPECT_TRUE(f.form.tmrEthernet->Enabled());
+
+    links.MSComm1_CommIsOpen(false);
+    EXPECT_EQ(connectionImage(), kDisconnectedImage);
+    EXPECT_EQ(commandsEnabled(), kAllDisabled);
+    EXPECT_TRUE(f.form.tmrEthernet->Enabled());
+}
+
+TEST_F(LinkCommandsTest, AnOpenSerialLinkLeavesTheReconnectTimerAlone) {
+    comm.setCommSource(2);
+    links.MSComm1_CommIsOpen(true);
+    EXPECT_EQ(commandsEnabled(), kAllEnabled);
+    EXPECT_FALSE(f.form.tmrEthernet->Enabled());
+}
+
+TEST_F(LinkCommandsTest, LinkErrorsNameTheLinkBySourceInACriticalBox) {
+    struct Case {
+        int source;
+        QString text;
+    };
+    comm.setNetRemoteHost("127.0.0.1");
+    comm.setSerialPort(3);
+    const std::vector<Case> cases = {{0, "Source: \r\nbroken"},
+                                     {1, "Source: TCP-127.0.0.1\r\nbroken"},
+                                     {2, "Source: Serial-3\r\nbroken"}};
+    for (const Case& c : cases) {
+        comm.setCommSource(c.source);
+        dialogs->answerMessageBox(ui::vbOK);
+        links.MSComm1_ErrorComm(10061, "broken", 1);
+        const auto& box = dialogs->shown().back();
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.style, 16);
+        EXPECT_EQ(box.title, "Communication Error");
+    }
+}
+
+TEST_F(LinkCommandsTest, AFailedOpenDisablesTheCommandsBeforeItsErrorBoxShows) {
+    comm.setCommSource(1);
+    comm.setNetRemoteHost("127.0.0.1");
+    comm.setNetRemotePort(test::unusedLoopbackPort());
+    dialogs->answerMessageBox(ui::vbOK);
+    comm.setCommOpen(true);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_TRUE(dialogs->shown()[0].text.startsWith("Source: TCP-127.0.0.1\r\n"));
+    EXPECT_EQ(commandsEnabled(), kAllDisabled);
+    EXPECT_EQ(connectionImage(), kDisconnectedImage);
+}
+
+TEST_F(LinkCommandsTest, ADroppedTcpLinkIsReopenedByTheReconnectTimer) {
+    QTcpSocket* balance = openTcp();
+    ASSERT_NE(balance, nullptr);
+    balance->close();
+    ASSERT_TRUE(test::waitUntil([&] { return !comm.CommOpen(); }));
+    EXPECT_EQ(commandsEnabled(), kAllDisabled);
+
+    links.tmrEthernet_Timer();
+    ASSERT_NE(peer.waitForClient(), nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return comm.CommOpen(); }));
+    EXPECT_EQ(commandsEnabled(), kAllEnabled);
+    EXPECT_EQ(connectionImage(), kConnectedImage);
+    links.tmrEthernet_Timer();
+    EXPECT_TRUE(comm.CommOpen());
+}
+
+} // namespace
