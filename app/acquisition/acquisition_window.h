@@ -16,7 +16,7 @@ class AcquisitionWindow {
 public:
     virtual ~AcquisitionWindow() = default;
     // The traffic log window is open (the main window's flag debugShow).
-    virtual bool debugShow() const = 0;
+    virtual bool trafficLogOpen() const = 0;
     // Appends one line to the traffic log window.
     virtual void DebugText(const QString& message, const QString& direction) = 0;
     // Appends a received frame to the report text of the calibration-report window.

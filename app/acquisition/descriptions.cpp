@@ -1,36 +1,19 @@
 #include "app/acquisition/descriptions.h"
 
+#include "app/acquisition/blanks.h"
+#include "app/acquisition/error_handling.h"
 #include "app/core/program_state.h"
 
+#include "platform/core/runtime_error.h"
 #include "platform/db/data_control.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
-
-#include "platform/core/runtime_error.h"
 
 namespace {
 
 constexpr int kOpisSize = 50;
 constexpr int kPrompt = 31;
 constexpr int kTitle = 48;
-
-QString trimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
-// Runs the body; a run-time error ends it without a message.
-template <class Body> void endsSilentlyOnError(Body&& body) {
-    try {
-        body();
-    } catch (const rt::RuntimeError&) {
-    }
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "app/acquisition/frame_processor.h"
 
+#include "app/acquisition/blanks.h"
 #include "app/acquisition/descriptions.h"
 #include "app/acquisition/number_checks.h"
 #include "app/core/data_controls.h"
@@ -41,16 +42,6 @@ constexpr int kEndOfCycleMessage = 25;
 constexpr int kSaveReminderMessage = 49;
 constexpr int vbInformation = 64;
 
-QString trimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 bool isLocaleNumber(const QString& text) {
     try {
         LocaleNumber::toDouble(text);
@@ -84,7 +75,7 @@ FrameProcessor::FrameProcessor(ProgramState& state, DataControls& data,
       m_controls(controls), m_window(window) {}
 
 void FrameProcessor::MSComm1_OnComm(const QString& FrameData, std::int32_t, std::int32_t, bool&) {
-    if (m_window.debugShow())
+    if (m_window.trafficLogOpen())
         m_window.DebugText(FrameData, QStringLiteral("IN "));
     if (m_state.TransmisjaCiagla) {
         const QDateTime now = rt::Now();

@@ -1,5 +1,6 @@
 #include "app/acquisition/link_commands.h"
 
+#include "app/acquisition/error_handling.h"
 #include "app/core/comm_control.h"
 #include "app/core/language.h"
 #include "app/core/program_state.h"
@@ -20,23 +21,21 @@ constexpr int kStableImage = 22;
 constexpr int kUnstableImage = 20;
 constexpr int vbCritical = 16;
 
-// Runs one assignment; a run-time error is ignored and the next one runs.
-template <class Step> void ignoringErrors(Step&& body) {
-    try {
-        body();
-    } catch (const rt::RuntimeError&) {
-    }
-}
-
 } // namespace
 
-LinkCommands::LinkCommands(const ProgramState& state, CommControl& MSComm1, LinkControls controls,
-                           AcquisitionWindow& window)
+LinkCommands::LinkCommands(const ProgramState& state, CommControl* const& MSComm1,
+                           LinkControls controls, AcquisitionWindow& window)
     : m_state(state), m_comm(MSComm1), m_controls(controls), m_window(window) {}
 
+CommControl& LinkCommands::comm() const {
+    if (m_comm == nullptr)
+        rt::raise(rt::kObjectNotSet);
+    return *m_comm;
+}
+
 void LinkCommands::OutputDataAndDebug(const QString& txt) {
-    m_comm.OutputData(txt);
-    if (m_window.debugShow())
+    comm().OutputData(txt);
+    if (m_window.trafficLogOpen())
         m_window.DebugText(txt, QStringLiteral("OUT"));
 }
 
@@ -48,57 +47,65 @@ void LinkCommands::OdpytajWage() {
 }
 
 void LinkCommands::mnuodczyt_Click() {
-    OdpytajWage();
+    endsSilentlyOnError([&] { OdpytajWage(); });
 }
 
 void LinkCommands::mnutara_Click() {
-    OutputDataAndDebug(QStringLiteral("T") + kCrLf);
+    endsSilentlyOnError([&] { OutputDataAndDebug(QStringLiteral("T") + kCrLf); });
 }
 
 void LinkCommands::mnuStabilne_Click() {
-    ui::ToolbarButton* stabilny = m_controls.Toolbar1.Buttons(QStringLiteral("stabilny"));
-    // The tool tip being replaced is the default, so a language file without the key learns
-    // the text shown now.
-    const bool marking = !m_controls.mnuStabilne.Checked();
-    m_controls.mnuStabilne.setChecked(marking);
-    stabilny->setValue(marking ? 1 : 0);
-    stabilny->setToolTipText(modOpisyDodatkowe::LangString(
-        m_state, QStringLiteral("D4"), marking ? QStringLiteral("TB_23x") : QStringLiteral("TB_23"),
-        stabilny->ToolTipText()));
-    stabilny->setImage(marking ? kUnstableImage : kStableImage);
+    endsSilentlyOnError([&] {
+        ui::ToolbarButton* stabilny = m_controls.Toolbar1.Buttons(QStringLiteral("stabilny"));
+        // The tool tip being replaced is the default, so a language file without the key
+        // learns the text shown now.
+        const bool marking = !m_controls.mnuStabilne.Checked();
+        m_controls.mnuStabilne.setChecked(marking);
+        stabilny->setValue(marking ? 1 : 0);
+        stabilny->setToolTipText(modOpisyDodatkowe::LangString(
+            m_state, QStringLiteral("D4"),
+            marking ? QStringLiteral("TB_23x") : QStringLiteral("TB_23"), stabilny->ToolTipText()));
+        stabilny->setImage(marking ? kUnstableImage : kStableImage);
+    });
 }
 
 void LinkCommands::MSComm1_CommIsOpen(bool State) {
-    ui::Toolbar& toolbar = m_controls.Toolbar1;
-    toolbar.Buttons(QStringLiteral("connection"))
-        ->setImage(State ? QStringLiteral("connected") : QStringLiteral("disconnected"));
-    if (State && m_comm.CommSource() == kSourceTcp)
-        m_controls.tmrEthernet.setEnabled(true);
+    endsSilentlyOnError([&] {
+        ui::Toolbar& toolbar = m_controls.Toolbar1;
+        toolbar.Buttons(QStringLiteral("connection"))
+            ->setImage(State ? QStringLiteral("connected") : QStringLiteral("disconnected"));
+        if (State && comm().CommSource() == kSourceTcp)
+            m_controls.tmrEthernet.setEnabled(true);
 
-    for (ui::MenuItem* item :
-         {&m_controls.mnustart, &m_controls.mnuCiagla, &m_controls.mnuodczyt, &m_controls.mnutara})
-        ignoringErrors([&] { item->setEnabled(State); });
-    for (const char* key : {"start", "rozpocznij", "odczyt", "tara"})
-        ignoringErrors([&] { toolbar.Buttons(QString::fromLatin1(key))->setEnabled(State); });
+        for (ui::MenuItem* item : {&m_controls.mnustart, &m_controls.mnuCiagla,
+                                   &m_controls.mnuodczyt, &m_controls.mnutara})
+            ignoringErrors([&] { item->setEnabled(State); });
+        for (const char* key : {"start", "rozpocznij", "odczyt", "tara"})
+            ignoringErrors([&] { toolbar.Buttons(QString::fromLatin1(key))->setEnabled(State); });
+    });
 }
 
 void LinkCommands::MSComm1_ErrorComm(std::int32_t, const QString& Description, std::int32_t) {
-    ui::MsgBox(QStringLiteral("Source: ") + CommSourceText() + kCrLf + Description, vbCritical,
-               QStringLiteral("Communication Error"));
+    endsSilentlyOnError([&] {
+        ui::MsgBox(QStringLiteral("Source: ") + CommSourceText() + kCrLf + Description, vbCritical,
+                   QStringLiteral("Communication Error"));
+    });
 }
 
 QString LinkCommands::CommSourceText() const {
-    switch (m_comm.CommSource()) {
+    switch (comm().CommSource()) {
     case kSourceTcp:
-        return QStringLiteral("TCP-") + m_comm.NetRemoteHost();
+        return QStringLiteral("TCP-") + comm().NetRemoteHost();
     case kSourceSerial:
-        return QStringLiteral("Serial-") + QString::number(m_comm.SerialPort());
+        return QStringLiteral("Serial-") + QString::number(comm().SerialPort());
     default:
         return {};
     }
 }
 
 void LinkCommands::tmrEthernet_Timer() {
-    if (!m_comm.CommOpen())
-        m_comm.setCommOpen(true);
+    endsSilentlyOnError([&] {
+        if (!comm().CommOpen())
+            comm().setCommOpen(true);
+    });
 }

@@ -28,7 +28,8 @@ struct LinkControls {
 
 class LinkCommands {
 public:
-    LinkCommands(const ProgramState& state, CommControl& MSComm1, LinkControls controls,
+    // MSComm1: the main window's reference to the link control, set by its load.
+    LinkCommands(const ProgramState& state, CommControl* const& MSComm1, LinkControls controls,
                  AcquisitionWindow& window);
 
     // Sends the text as it stands (the caller appends CR LF) and echoes it to the open traffic
@@ -47,9 +48,11 @@ public:
 
 private:
     QString CommSourceText() const;
+    // The link control; "Object variable not set" while the reference is empty.
+    CommControl& comm() const;
 
     const ProgramState& m_state;
-    CommControl& m_comm;
+    CommControl* const& m_comm;
     LinkControls m_controls;
     AcquisitionWindow& m_window;
 };

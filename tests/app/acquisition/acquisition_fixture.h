@@ -63,7 +63,7 @@ public:
 
 class RecordingWindow : public AcquisitionWindow {
 public:
-    bool debugShow() const override { return logOpen; }
+    bool trafficLogOpen() const override { return logOpen; }
     void DebugText(const QString& message, const QString& direction) override {
         calls << "DebugText " + direction + message;
     }

@@ -54,7 +54,8 @@ protected:
     ui::ScopedScriptedDialogs dialogs;
     test::LoopbackPeer peer;
     CommControl comm;
-    LinkCommands links{f.state, comm, f.form.linkControls(), f.window};
+    CommControl* MSComm1 = &comm;
+    LinkCommands links{f.state, MSComm1, f.form.linkControls(), f.window};
 };
 
 const std::vector<bool> kAllEnabled(8, true);
@@ -187,6 +188,17 @@ TEST_F(LinkCommandsTest, ADroppedTcpLinkIsReopenedByTheReconnectTimer) {
     EXPECT_EQ(connectionImage(), kConnectedImage);
     links.tmrEthernet_Timer();
     EXPECT_TRUE(comm.CommOpen());
+}
+
+TEST_F(LinkCommandsTest, WithoutTheLinkControlTheHandlersEndSilently) {
+    MSComm1 = nullptr;
+    links.mnuodczyt_Click();
+    links.tmrEthernet_Timer();
+    links.MSComm1_ErrorComm(5, "x", 0);
+    links.MSComm1_CommIsOpen(false);
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(connectionImage(), kDisconnectedImage);
+    EXPECT_EQ(commandsEnabled(), kAllEnabled);
 }
 
 } // namespace
