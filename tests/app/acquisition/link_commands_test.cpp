@@ -195,10 +195,10 @@ TEST_F(LinkCommandsTest, WithoutTheLinkControlTheHandlersEndSilently) {
     links.mnuodczyt_Click();
     links.tmrEthernet_Timer();
     links.MSComm1_ErrorComm(5, "x", 0);
-    links.MSComm1_CommIsOpen(false);
+    links.MSComm1_CommIsOpen(true);
     EXPECT_TRUE(dialogs->shown().empty());
-    EXPECT_EQ(connectionImage(), kDisconnectedImage);
-    EXPECT_EQ(commandsEnabled(), kAllEnabled);
+    EXPECT_EQ(connectionImage(), kConnectedImage);
+    EXPECT_FALSE(f.form.tmrEthernet->Enabled());
 }
 
 } // namespace
