@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -111,6 +112,27 @@ TEST_F(RecordsetTest, RequerySeesRowsWrittenThroughAnotherConnection) {
     db::Recordset onTheConnection;
     onTheConnection.Open("select * from pomiary", connection);
     EXPECT_EQ(onTheConnection.RecordCount(), 0);
+}
+
+TEST_F(RecordsetTest, RequeryReadsOnlyTheRowsAddedSinceWhenNothingElseChanged) {
+    test::insertMeasurement(connectionText, 1, 1.0);
+    auto grid = open("select * from pomiary;");
+    QSignalSpy appended(grid.get(), &db::Recordset::rowsAppended);
+    QSignalSpy replaced(grid.get(), &db::Recordset::rowsReplaced);
+    test::insertMeasurement(connectionText, 2, 2.0);
+    test::insertMeasurement(connectionText, 3, 3.0);
+    grid->Requery();
+    EXPECT_EQ(appended.count(), 1);
+    EXPECT_EQ(appended.first(), QVariantList({1, 2}));
+    EXPECT_EQ(replaced.count(), 0);
+
+    db::Connection connection;
+    connection.Open(connectionText);
+    connection.Execute("delete * from pomiary where lp = 2;");
+    test::insertMeasurement(connectionText, 4, 4.0);
+    grid->Requery();
+    EXPECT_EQ(replaced.count(), 1) << "a deletion makes the whole copy read again";
+    EXPECT_EQ(grid->GetRows(-1, {"Lp"})[0], QVariantList({1, 3, 4}));
 }
 
 TEST_F(RecordsetTest, RequerySeesRowsWrittenByAnotherProcess) {
