@@ -2,6 +2,7 @@
 
 #include "platform/core/runtime_error.h"
 #include "platform/core/timestamp.h"
+#include "platform/core/user_locale.h"
 #include "platform/db/connection.h"
 #include "platform/db/jet_error.h"
 #include "tests/platform/db/sample_database.h"
@@ -184,6 +185,21 @@ TEST_F(RecordsetTest, FieldsKeepTheEngineTypesAndNullStaysNull) {
     EXPECT_EQ(read->Fields("Masa"), QVariant(7.0));
     EXPECT_TRUE(read->Fields("Opis").isNull());
     EXPECT_TRUE(read->Fields("Nr_wagi").isNull());
+}
+
+TEST_F(RecordsetTest, DateAndTimeTextsAreReadByTheUsersFormats) {
+    rt::setUserLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    win32::SetLocaleInfoA(win32::LOCALE_USER_DEFAULT, win32::LOCALE_SSHORTDATE, "yyyy-MM-dd");
+    auto recordset = open("select * from pomiary;");
+    recordset->AddNew();
+    recordset->setField("data", "2026-05-04");
+    recordset->setField("Godzina", "13:14:15");
+    recordset->Update();
+    EXPECT_EQ(recordset->Fields("data").toDateTime(), QDateTime(QDate(2026, 5, 4), QTime(0, 0)));
+    EXPECT_EQ(recordset->Fields("Godzina").toDateTime(),
+              QDateTime(QDate(1899, 12, 30), QTime(13, 14, 15)));
+    EXPECT_EQ(writeFailure("data", "not a date"), "Type mismatch");
+    rt::resetUserLocale();
 }
 
 TEST_F(RecordsetTest, WritesTheEngineRefusesFailWithItsTexts) {
