@@ -90,7 +90,7 @@ Recordset::Row Recordset::rowFrom(const Statement& select, qlonglong rowid) cons
     Row row{rowid, {}};
     row.values.reserve(m_names.size());
     for (int column = first; column < select.columnCount(); ++column)
-        row.values.append(fromStored(select.value(column), m_types[column - first]));
+        row.values.append(select.value(column));
     return row;
 }
 
@@ -214,9 +214,7 @@ QVariant Recordset::Fields(const QString& name) const {
 
 QVariant Recordset::Fields(int index) const {
     fieldName(index);
-    if (m_edit)
-        return m_edit->values[index];
-    return currentRow().values[index];
+    return fromStored(m_edit ? m_edit->values[index] : currentRow().values[index], m_types[index]);
 }
 
 void Recordset::requireUpdatable() const {
@@ -233,7 +231,7 @@ void Recordset::setField(const QString& name, const QVariant& value) {
         const Row& row = currentRow();
         m_edit = Edit{false, row.values, std::vector<bool>(m_names.size(), false), m_position};
     }
-    m_edit->values[index] = fromStored(stored, m_types[index]);
+    m_edit->values[index] = stored;
     m_edit->changed[index] = true;
 }
 
@@ -271,7 +269,7 @@ qlonglong Recordset::insertRow(const Edit& edit) {
     int position = 1;
     for (int index = 0; index < m_names.size(); ++index) {
         if (edit.changed[index])
-            insert.bind(position++, toStored(edit.values[index], m_types[index]));
+            insert.bind(position++, edit.values[index]);
     }
     insert.step();
     return m_file->lastInsertRowid();
@@ -290,7 +288,7 @@ void Recordset::updateRow(qlonglong rowid, const Edit& edit) {
     int position = 1;
     for (int index = 0; index < m_names.size(); ++index) {
         if (edit.changed[index])
-            update.bind(position++, toStored(edit.values[index], m_types[index]));
+            update.bind(position++, edit.values[index]);
     }
     update.bind(position, rowid);
     m_file->noteRewrite();
@@ -388,7 +386,8 @@ QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
         result[static_cast<qsizetype>(c)].reserve(count);
         for (int row = m_position; row < m_position + count; ++row)
-            result[static_cast<qsizetype>(c)].append(m_rows[row].values[columns[c]]);
+            result[static_cast<qsizetype>(c)].append(
+                fromStored(m_rows[row].values[columns[c]], m_types[columns[c]]));
     }
     m_position += count;
     return result;
@@ -397,7 +396,7 @@ QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
 QVariant Recordset::valueAt(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= m_names.size())
         return {};
-    return m_rows[row].values[column];
+    return fromStored(m_rows[row].values[column], m_types[column]);
 }
 
 } // namespace db

@@ -97,6 +97,8 @@ signals:
     void rowsReplaced();
 
 private:
+    // Values are kept as the file stores them and given out as the program sees them, so a
+    // large table is copied without building a date for every cell.
     struct Row {
         qlonglong rowid;
         QVariantList values;
