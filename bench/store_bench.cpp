@@ -5,6 +5,7 @@
 #include "app/acquisition/statistics.h"
 #include "app/core/compaction.h"
 #include "app/core/live_store.h"
+#include "bench/store_baseline.h"
 #include "platform/core/timestamp.h"
 #include "platform/db/data_control.h"
 #include "platform/db/database_file.h"
@@ -25,7 +26,9 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+using bench::FilledFolder;
+using bench::kRows;
+using bench::RawWeighing;
 
 const QString kStatisticsQuery =
     QStringLiteral("SELECT Max(masa) AS maksimum, Min(masa) AS minimum, StDev(masa) AS "
@@ -43,25 +46,8 @@ private:
     QMap<StatisticsLabel, QString> m_captions;
 };
 
-// A program folder with dane.mdb holding kRows weighings.
-struct Folder {
-    QTemporaryDir dir;
-    QString dane = dir.filePath(QStringLiteral("dane.mdb"));
-
-    Folder() {
-        QFile::copy(QStringLiteral(POMIAR_PROGRAM_FOLDER "/dane.mdb"), dane);
-        auto file = db::DatabaseFile::open(dane);
-        file->exec(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                       "%1) INSERT INTO pomiary (Lp, data, Godzina, Timer, Masa, Jm, LpTekst, "
-                       "Nr_wagi, Opis) SELECT i, 46000.0, 46000.0 + i / 86400.0, i, "
-                       "100.0 + (i % 97) * 0.001, 'g', CAST(i AS TEXT), '1', ' ' FROM n")
-                       .arg(kRows));
-    }
-};
-
 void WeighingStoreWork(benchmark::State& run) {
-    Folder folder;
+    FilledFolder folder;
     ProgramState state;
     state.MasaFormat = QStringLiteral("#0.0000");
     state.Wartosci.resize(kRows);
@@ -101,44 +87,8 @@ void WeighingStoreWork(benchmark::State& run) {
     }
 }
 
-void RawWeighing(benchmark::State& run) {
-    Folder folder;
-    sqlite3* db = nullptr;
-    sqlite3_open(folder.dane.toUtf8().constData(), &db);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO pomiary (Lp, data, Godzina, Timer, Nr_wagi, Masa, Jm, "
-                       "LpTekst, Opis) VALUES (?, ?, ?, ?, '1', ?, 'g', ?, ' ')",
-                       -1, &insert, nullptr);
-    sqlite3_stmt* aggregate = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT max(Masa), min(Masa), avg(Masa), sum(Masa), count(*), "
-                       "sum(Masa * Masa) FROM pomiary",
-                       -1, &aggregate, nullptr);
-    const double stamp = rt::ToTimeStamp(QDateTime::currentDateTime());
-    int lp = kRows;
-    for (auto _ : run) {
-        ++lp;
-        sqlite3_bind_int(insert, 1, lp);
-        sqlite3_bind_double(insert, 2, static_cast<int>(stamp));
-        sqlite3_bind_double(insert, 3, stamp);
-        sqlite3_bind_int(insert, 4, lp);
-        sqlite3_bind_double(insert, 5, 100.5);
-        const std::string text = std::to_string(lp);
-        sqlite3_bind_text(insert, 6, text.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-        sqlite3_step(aggregate);
-        benchmark::DoNotOptimize(sqlite3_column_double(aggregate, 3));
-        sqlite3_reset(aggregate);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_finalize(aggregate);
-    sqlite3_close(db);
-}
-
 void Compaction(benchmark::State& run) {
-    Folder folder;
+    FilledFolder folder;
     ProgramState state;
     for (auto _ : run) {
         Module1::KompaktujBaze(state, folder.dir.path(), folder.dane);
@@ -148,7 +98,7 @@ void Compaction(benchmark::State& run) {
 }
 
 void RawCompaction(benchmark::State& run) {
-    Folder folder;
+    FilledFolder folder;
     const QByteArray dane = folder.dane.toUtf8();
     const QByteArray scratch = folder.dir.filePath(QStringLiteral("dane2.mdb")).toUtf8();
     const auto vacuumInto = [](const QByteArray& source, const QByteArray& target) {
@@ -171,7 +121,7 @@ void RawCompaction(benchmark::State& run) {
 
 // What the grid waits for when a series of kRows is opened: the data control's first Refresh.
 void GridLoad(benchmark::State& run) {
-    Folder folder;
+    FilledFolder folder;
     const QString live = Module1::LiveConnectionText(folder.dir.path());
     for (auto _ : run) {
         db::DataControl adodc;
@@ -183,7 +133,7 @@ void GridLoad(benchmark::State& run) {
 }
 
 void RawGridLoad(benchmark::State& run) {
-    Folder folder;
+    FilledFolder folder;
     for (auto _ : run) {
         sqlite3* db = nullptr;
         sqlite3_open(folder.dane.toUtf8().constData(), &db);
@@ -209,35 +159,16 @@ BENCHMARK(RawCompaction)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGridLoad)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's real time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* ours, const char* raw) {
-        const auto a = reporter.times.find(ours);
-        const auto b = reporter.times.find(raw);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
-            return;
-        std::printf("%-20s %10.3f ms  %6.2f x raw SQLite (%s)\n", ours, a->second,
-                    a->second / b->second, raw);
-    };
-    ratio("WeighingStoreWork", "RawWeighing");
-    ratio("Compaction", "RawCompaction");
-    ratio("GridLoad", "RawGridLoad");
+    reporter.printRatio("WeighingStoreWork", "RawWeighing");
+    reporter.printRatio("Compaction", "RawCompaction");
+    reporter.printRatio("GridLoad", "RawGridLoad");
     benchmark::Shutdown();
     return 0;
 }
