@@ -1,5 +1,6 @@
 #include "controls/comm.h"
 
+#include "controls/ignore_errors.h"
 #include "controls/message_box.h"
 #include "controls/system_error_text.h"
 #include "controls/version_info.h"
@@ -15,14 +16,6 @@ constexpr int kPollingIntervalMs = 10;
 constexpr std::int32_t kMaxTimeOut = 65535;
 constexpr std::int16_t kStateTrue = -1;
 constexpr std::int16_t kStateFalse = 0;
-
-// Runs one step whose errors are ignored, as RaiseError and ClearBuffer do.
-template <typename Step> void ignoringErrors(Step step) {
-    try {
-        step();
-    } catch (const rt::RuntimeError&) {
-    }
-}
 
 } // namespace
 
@@ -65,8 +58,8 @@ void Comm::Terminate() {
     TimerTimeOut.stop();
     if (m_Comm != nullptr) {
         bool closed = false;
-        ignoringErrors([&] { m_Comm->SetCommOpen(closed); });
-        ignoringErrors([&] { RaiseCommState(); });
+        IgnoreRuntimeErrors([&] { m_Comm->SetCommOpen(closed); });
+        IgnoreRuntimeErrors([&] { RaiseCommState(); });
     }
     m_Comm = nullptr;
 }
@@ -150,7 +143,7 @@ void Comm::SetNetRemotePort(std::int32_t value) {
 
 void Comm::ClearBuffer() {
     if (m_Comm != nullptr)
-        ignoringErrors([&] { m_Comm->InputData(); });
+        IgnoreRuntimeErrors([&] { m_Comm->InputData(); });
     m_Buffer.clear();
 }
 
@@ -251,7 +244,7 @@ void Comm::RaiseCommState() {
 void Comm::RaiseError(std::int32_t number, const QString& description, std::int32_t source) {
     if (number == 0)
         number = static_cast<std::int32_t>(win32::GetLastError());
-    ignoringErrors([&] { RaiseCommState(); });
+    IgnoreRuntimeErrors([&] { RaiseCommState(); });
     const QString text = GetSystemErrorText(number);
     m_events.ErrorComm(number, text.isEmpty() ? description : text, source);
 }

@@ -1,14 +1,15 @@
 #include "controls/default_transports.h"
 
 #include "controls/no_link.h"
+#include "controls/tcp.h"
 
 #include <memory>
 
 namespace portlynx {
 
-// The serial and TCP transports take these places as they arrive.
-Transports makeTransports(CommCallbacks&) {
-    return {std::make_unique<NoLink>(), std::make_unique<NoLink>()};
+// The serial transport takes the first place when it arrives.
+Transports makeTransports(CommCallbacks& owner) {
+    return {std::make_unique<NoLink>(), std::make_unique<transport::TCP>(owner)};
 }
 
 } // namespace portlynx

@@ -12,11 +12,11 @@ QString LanguageFilePath(const ProgramState& state) {
 QString LangString(const ProgramState& state, const QString& Section, const QString& Key,
                    const QString& Default) {
     const QString file = LanguageFilePath(state);
-    const QString value = INI::GetINI(file, Section, Key, QString());
+    QString value = INI::GetINI(file, Section, Key, QString());
     if (!value.isEmpty())
         return value;
     // GetINI reads a text of 999 characters or more as missing; such a translation must stay.
-    const QString whole = INI::GetWholeINI(file, Section, Key);
+    QString whole = INI::GetWholeINI(file, Section, Key);
     if (!whole.isEmpty())
         return whole;
     INI::WriteINI(file, Section, Key, Default);

@@ -5,6 +5,8 @@
 #include "platform/automation/registry.h"
 #include "platform/core/runtime_error.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/loopback_peer.h"
+#include "tests/support/wait.h"
 
 #include <QFileInfo>
 
@@ -141,6 +143,44 @@ TEST_F(CommProgIdTest, AboutShowsTheBoxThroughTheHostsSeam) {
     EXPECT_EQ(box.title, QStringLiteral("Linkora"));
     EXPECT_TRUE(box.text.endsWith(QStringLiteral("\rVersion: 2.1.5")));
     EXPECT_EQ(box.text.count(QLatin1Char('\r')), 2);
+}
+
+TEST_F(CommProgIdTest, ExchangesFramesWithALoopbackPeerOverTcp) {
+    constexpr DISPID kNetRemotePort = 0x68030004;
+    constexpr DISPID kNetRemoteHost = 0x68030005;
+    test::LoopbackPeer peer;
+    comm.put(kNetRemoteHost, QStringLiteral("127.0.0.1"));
+    comm.put(kNetRemotePort, static_cast<int>(peer.port()));
+    EXPECT_EQ(comm.get(kNetRemoteHost), QVariant(QStringLiteral("127.0.0.1")));
+    comm.put(kCommSource, 1);
+    comm.put(kCommOpen, true);
+    ASSERT_EQ(comm.get(kCommOpen), QVariant(true));
+    EXPECT_EQ(events, (std::vector<std::pair<DISPID, QVariantList>>{{4, {true}}}));
+    QTcpSocket* client = peer.waitForClient();
+    ASSERT_NE(client, nullptr);
+    client->write("A\r\nB\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return events.size() >= 3; }));
+    EXPECT_EQ(events[1],
+              (std::pair<DISPID, QVariantList>{1, {QStringLiteral("A\r\n"), 2, 6, true}}));
+    EXPECT_EQ(events[2],
+              (std::pair<DISPID, QVariantList>{1, {QStringLiteral("B\r\n"), 1, 3, true}}));
+    comm.call(kOutputData, {QStringLiteral("S\r\n"), 100});
+    EXPECT_EQ(peer.waitForBytes(client, 3), QByteArray("S\r\n"));
+    ASSERT_TRUE(test::waitUntil([&] { return events.size() >= 4; }));
+    EXPECT_EQ(events[3], (std::pair<DISPID, QVariantList>{3, {100, 1}}));
+}
+
+TEST_F(CommProgIdTest, AFailedTcpOpenReportsClosedThenTheError) {
+    comm.put(0x68030005, QStringLiteral("127.0.0.1"));
+    comm.put(0x68030004, static_cast<int>(test::unusedLoopbackPort()));
+    comm.put(kCommSource, 1);
+    comm.put(kCommOpen, true);
+    EXPECT_EQ(comm.get(kCommOpen), QVariant(false));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], (std::pair<DISPID, QVariantList>{4, {false}}));
+    EXPECT_EQ(events[1].first, 2);
+    EXPECT_EQ(events[1].second.value(0), QVariant(10061));
+    EXPECT_EQ(events[1].second.value(2), QVariant(1));
 }
 
 TEST(CommLibrary, RegistersBothControlsAndTheTypeLibrary) {

@@ -24,7 +24,7 @@ QByteArray TestProgram::useSuppliedLanguageFile(const QString& name) {
                    name);
     if (!supplied.open(QIODevice::ReadOnly))
         throw std::runtime_error("no supplied language file " + name.toStdString());
-    const QByteArray content = supplied.readAll();
+    QByteArray content = supplied.readAll();
     state.PlikJezykowy = name;
     writeLanguageFile(content);
     return content;
