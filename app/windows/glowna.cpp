@@ -44,7 +44,8 @@ QString formatCell(const QVariant& value, const QString& pattern) {
 
 } // namespace
 
-Glowna::Glowna(Program& program) : Form(QStringLiteral("Glowna")), m_program(program) {
+Glowna::Glowna(Program& program)
+    : Form(QStringLiteral("Glowna")), statistics(program.state, data, *this), m_program(program) {
     setCaption(QStringLiteral("Pomiar"));
     setBorderStyle(ui::BorderStyle::FixedSingle);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -101,10 +102,6 @@ Glowna::Glowna(Program& program) : Form(QStringLiteral("Glowna")), m_program(pro
 }
 
 Glowna::~Glowna() = default;
-
-ProgramState& Glowna::programState() {
-    return m_program.state;
-}
 
 void Glowna::createMenus() {
     mnuplik = addMenu("mnuplik", QStringLiteral("&Plik"));
