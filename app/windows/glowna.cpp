@@ -346,7 +346,7 @@ void Glowna::mnuopcje_Click() {}
 void Glowna::mnucykl_Click() {}
 void Glowna::mnuustwykres_Click() {}
 void Glowna::Languuage_Click() {
-    m_program.language->Show();
+    m_program.language->showModal();
 }
 void Glowna::mnuCiecze_Click() {}
 void Glowna::mnupomoc_Click() {}

@@ -239,6 +239,38 @@ TEST_F(StartupTest, TheGenerationPassRunsInsteadOfTheStartAndEndsTheProgram) {
     EXPECT_NE(program.glowna.ifLoaded(), nullptr);
 }
 
+struct SuppliedFile {
+    const char* name;
+    const char* plik;
+    const char* tabela;
+    const char* stabilny;
+};
+
+class SuppliedLanguage : public StartupTest, public ::testing::WithParamInterface<SuppliedFile> {};
+
+TEST_P(SuppliedLanguage, TranslatesTheMainWindowAndNeedsNoKeyAdded) {
+    const QString name = QString::fromLatin1(GetParam().name);
+    const QString language = folder.filePath("Language/" + name);
+    ASSERT_TRUE(
+        QFile::copy(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") + "/Language/" + name, language));
+    QFile(language).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray supplied = folder.read("Language/" + name);
+    settings(" language=" + name.toLatin1() + "\r\nType=0\r\n");
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    EXPECT_EQ(folder.read("Language/" + name), supplied);
+    Glowna& glowna = program.glowna.get();
+    EXPECT_EQ(glowna.mnuplik->Caption(), GetParam().plik);
+    EXPECT_EQ(glowna.Frame1->Caption(), GetParam().tabela);
+    EXPECT_EQ(glowna.Toolbar1->Buttons("stabilny")->ToolTipText(), GetParam().stabilny);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SuppliedLanguage,
+    ::testing::Values(SuppliedFile{"Deutsch.lag", "&Datei",
+                                   "Messtabelle:", "Klicken Sie, um instabile Daten abzurufen."},
+                      SuppliedFile{"English.lag", "&File",
+                                   "Measurement table:", "Click to get unstable data."}));
+
 class StartedProgram : public StartupTest {
 protected:
     void SetUp() override {
