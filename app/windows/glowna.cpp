@@ -52,6 +52,11 @@ Glowna::Glowna(Program& program)
     setClientSize(11910, 5670);
     setCentered(true);
     setKeyPreview(true);
+    // The design's texts fit their places at the size of the classic 8-point dialog font.
+    QFont designFont = font();
+    designFont.setPixelSize(11);
+    designFont.setStretch(QFont::SemiCondensed);
+    setFont(designFont);
 
     createMenus();
 
