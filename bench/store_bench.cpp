@@ -1,10 +1,12 @@
 // The live store at 100,000 weighings: one accepted weighing's store work (append the row
 // through the grid's recordset, re-read it, compute the statistics) and the compaction of the
-// file, each against raw SQLite doing the same writes and aggregate in the same run.
+// file, each against raw SQLite doing the same writes and aggregate in the same run; and the
+// first load of the grid's rows against raw SQLite reading them.
 #include "app/acquisition/statistics.h"
 #include "app/core/compaction.h"
 #include "app/core/live_store.h"
 #include "platform/core/timestamp.h"
+#include "platform/db/data_control.h"
 #include "platform/db/database_file.h"
 #include "platform/db/recordset.h"
 
@@ -167,10 +169,45 @@ void RawCompaction(benchmark::State& run) {
     }
 }
 
+// What the grid waits for when a series of kRows is opened: the data control's first Refresh.
+void GridLoad(benchmark::State& run) {
+    Folder folder;
+    const QString live = Module1::LiveConnectionText(folder.dir.path());
+    for (auto _ : run) {
+        db::DataControl adodc;
+        adodc.setConnectionString(live);
+        adodc.setRecordSource(QStringLiteral("select * from pomiary;"));
+        adodc.Refresh();
+        benchmark::DoNotOptimize(adodc.recordset()->RecordCount());
+    }
+}
+
+void RawGridLoad(benchmark::State& run) {
+    Folder folder;
+    for (auto _ : run) {
+        sqlite3* db = nullptr;
+        sqlite3_open(folder.dane.toUtf8().constData(), &db);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid, * FROM pomiary", -1, &select, nullptr);
+        long long cells = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(select); ++column)
+                cells += sqlite3_column_type(select, column) == SQLITE_TEXT
+                             ? sqlite3_column_bytes(select, column)
+                             : 1;
+        }
+        benchmark::DoNotOptimize(cells);
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+    }
+}
+
 BENCHMARK(WeighingStoreWork)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(RawWeighing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Compaction)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawCompaction)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawGridLoad)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's real time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -200,6 +237,7 @@ int main(int argc, char** argv) {
     };
     ratio("WeighingStoreWork", "RawWeighing");
     ratio("Compaction", "RawCompaction");
+    ratio("GridLoad", "RawGridLoad");
     benchmark::Shutdown();
     return 0;
 }

@@ -15,6 +15,7 @@ int Connection::Execute(const QString& sql) {
     if (!m_file)
         raiseAccess(kObjectClosed);
     Statement statement(*m_file, toSqlite(sql));
+    m_file->noteRewrite();
     while (statement.step()) {
     }
     return m_file->changes();

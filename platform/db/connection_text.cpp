@@ -29,7 +29,7 @@ QString dataSourceOf(const QString& connectionText) {
     if (provider.compare(QLatin1String("Microsoft.Jet.OLEDB.4.0"), Qt::CaseInsensitive) != 0)
         rt::raise(kProviderNotFound,
                   QStringLiteral("Provider cannot be found. It may not be properly installed."),
-                  QStringLiteral("ADODB.Connection"));
+                  QStringLiteral("Connection"));
     if (source.isEmpty())
         raiseJet(JetFailure::FileNotFound, source);
     return QDir::cleanPath(source.replace(QLatin1Char('\\'), QLatin1Char('/')));

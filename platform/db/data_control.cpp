@@ -20,6 +20,12 @@ void DataControl::setRecordSource(const QString& source) {
 }
 
 void DataControl::Refresh() {
+    // On the same file and source, refreshing reads the rows again into the same recordset.
+    if (m_recordset && m_recordset->isOpen() && m_connectionString == m_openText &&
+        m_recordSource == m_openSource) {
+        m_recordset->Requery();
+        return;
+    }
     emit recordsetAboutToBeReplaced();
     m_recordset.reset();
     try {
@@ -33,6 +39,7 @@ void DataControl::Refresh() {
         auto fresh = std::make_unique<Recordset>();
         fresh->Open(m_recordSource, m_file, adOpenKeyset, adLockOptimistic, adCmdUnknown);
         m_recordset = std::move(fresh);
+        m_openSource = m_recordSource;
     } catch (...) {
         emit recordsetReplaced();
         throw;

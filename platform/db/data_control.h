@@ -21,7 +21,8 @@ public:
     QString RecordSource() const { return m_recordSource; }
     void setRecordSource(const QString& source);
 
-    // Opens the connection (again, when its text changed) and a new recordset on the source.
+    // Opens the connection (again, when its text changed) and a recordset on the source; on the
+    // same connection and source the recordset stays and reads its rows again (Requery).
     void Refresh();
     // The recordset of the last Refresh; nullptr before the first.
     Recordset* recordset() const { return m_recordset.get(); }
@@ -34,6 +35,7 @@ private:
     QString m_connectionString;
     QString m_recordSource;
     QString m_openText;
+    QString m_openSource;
     std::shared_ptr<DatabaseFile> m_file;
     std::unique_ptr<Recordset> m_recordset;
 };

@@ -132,6 +132,7 @@ std::shared_ptr<DatabaseFile> DatabaseFile::create(const QString& path) {
 }
 
 int DatabaseFile::exec(const QString& sql) {
+    noteRewrite();
     char* message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
@@ -140,11 +141,10 @@ int DatabaseFile::exec(const QString& sql) {
     return sqlite3_changes(m_db);
 }
 
-long long DatabaseFile::changeStamp() const {
+DatabaseFile::ChangeStamp DatabaseFile::changeStamp() const {
     Statement version(*this, QStringLiteral("PRAGMA data_version"));
     version.step();
-    // Other connections' commits move data_version, this connection's own move total_changes.
-    return (version.value(0).toLongLong() << 40) + sqlite3_total_changes64(m_db);
+    return {version.value(0).toLongLong(), sqlite3_total_changes64(m_db), m_rewrites};
 }
 
 long long DatabaseFile::lastInsertRowid() const {

@@ -35,9 +35,19 @@ public:
     // Runs statements that return no rows; returns the rows changed by the last one.
     int exec(const QString& sql);
 
-    // Changes committed since the last call by anyone, this connection included, tell a
-    // recordset whether its copy is still the table as it stands.
-    long long changeStamp() const;
+    // Where the file stands: commits of other connections move dataVersion, this connection's
+    // own writes move totalChanges, and those of them that may change or remove rows (anything
+    // but adding rows through a recordset) move rewrites. A recordset compares stamps to tell
+    // whether its copy is still the table, or lacks only rows added since.
+    struct ChangeStamp {
+        long long dataVersion = 0;
+        long long totalChanges = 0;
+        long long rewrites = 0;
+        bool operator==(const ChangeStamp&) const = default;
+    };
+    ChangeStamp changeStamp() const;
+    // Notes a write that may change or remove rows.
+    void noteRewrite() { ++m_rewrites; }
 
     long long lastInsertRowid() const;
     int changes() const;
@@ -52,6 +62,7 @@ private:
     QString m_path;
     sqlite3* m_db;
     int m_lockFd;
+    long long m_rewrites = 0;
 };
 
 // A prepared statement with values bound by position (from 1).

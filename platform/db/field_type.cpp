@@ -1,6 +1,7 @@
 #include "platform/db/field_type.h"
 
 #include "platform/core/timestamp.h"
+#include "platform/core/user_locale.h"
 #include "platform/db/jet_error.h"
 
 #include <QDateTime>
@@ -113,8 +114,52 @@ double numberOf(const QVariant& value) {
     }
 }
 
+QString userFormat(win32::LCTYPE item) {
+    char format[128] = {};
+    return win32::GetLocaleInfoA(win32::LOCALE_USER_DEFAULT, item, format, sizeof format) > 0
+               ? QString::fromLatin1(format)
+               : QString();
+}
+
+std::optional<QDate> dateOfText(const QString& text) {
+    for (const QString& format :
+         {userFormat(win32::LOCALE_SSHORTDATE), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
+std::optional<QTime> timeOfText(const QString& text) {
+    for (const QString& format : {userFormat(win32::LOCALE_STIMEFORMAT), QStringLiteral("H:mm:ss"),
+                                  QStringLiteral("H:mm")}) {
+        const QTime time = QTime::fromString(text, format);
+        if (time.isValid())
+            return time;
+    }
+    return std::nullopt;
+}
+
+// A date, a time or both, as texts in the user's formats; a time alone lies on the epoch's day.
+double timeStampOfText(const QString& value) {
+    const QString text = value.trimmed();
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    const auto date = dateOfText(blank < 0 ? text : text.left(blank));
+    const auto time = timeOfText(blank < 0 ? text : text.mid(blank + 1).trimmed());
+    if (blank >= 0 && date && time)
+        return rt::ToTimeStamp(QDateTime(*date, *time));
+    if (blank < 0 && date)
+        return rt::ToTimeStamp(QDateTime(*date, QTime(0, 0)));
+    if (blank < 0 && time)
+        return time->msecsSinceStartOfDay() / 86400000.0;
+    raiseAccess(kTypeMismatch);
+}
+
 double timeStampOf(const QVariant& value) {
     switch (value.typeId()) {
+    case QMetaType::QString:
+        return timeStampOfText(value.toString());
     case QMetaType::QDateTime:
         return rt::ToTimeStamp(value.toDateTime());
     case QMetaType::QDate:

@@ -35,7 +35,8 @@ std::optional<DataType> typeOfDeclared(const char* declaredType);
 QVariant fromStored(const QVariant& stored, std::optional<DataType> type);
 
 // A value to store in a field of the type: numbers and texts converted as the engine converts
-// them, a date and time as its time stamp; a value that cannot be converted fails.
+// them (a date or time text read by the user's formats), a date and time as its time stamp; a
+// value that cannot be converted fails with a type mismatch.
 QVariant toStored(const QVariant& value, std::optional<DataType> type);
 
 // Quotes a table or field name for SQL; the name must be a plain identifier.

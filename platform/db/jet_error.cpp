@@ -5,8 +5,8 @@
 namespace db {
 
 namespace {
-const QString kEngineSource = QStringLiteral("Microsoft JET Database Engine");
-const QString kAccessSource = QStringLiteral("ADODB.Recordset");
+const QString kEngineSource = QStringLiteral("Database engine");
+const QString kAccessSource = QStringLiteral("Recordset");
 } // namespace
 
 QString jetText(JetFailure failure, const QString& argument) {
@@ -33,7 +33,7 @@ QString jetText(JetFailure failure, const QString& argument) {
     case JetFailure::TypeMismatch:
         return QStringLiteral("Data type mismatch in criteria expression.");
     case JetFailure::TableNotFound:
-        return QStringLiteral("The Microsoft Jet database engine cannot find the input table or "
+        return QStringLiteral("The database engine cannot find the input table or "
                               "query '%1'. Make sure it exists and that its name is spelled "
                               "correctly.")
             .arg(argument);

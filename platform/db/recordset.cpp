@@ -35,8 +35,12 @@ void Recordset::Open(const QString& source, std::shared_ptr<DatabaseFile> file, 
     m_table.reset();
     if (updatable) {
         m_table = updatable->table;
-        m_selectSql = QStringLiteral("SELECT rowid, %1 FROM %2")
-                          .arg(updatable->fields, quotedName(updatable->table));
+        // Rows come in the order the table keeps them, whatever index could serve the query.
+        const QString base = QStringLiteral("SELECT rowid, %1 FROM %2")
+                                 .arg(updatable->fields, quotedName(updatable->table));
+        m_selectSql = base + QStringLiteral(" ORDER BY rowid");
+        m_rowSql = base + QStringLiteral(" WHERE rowid = ?");
+        m_newRowsSql = base + QStringLiteral(" WHERE rowid > ? ORDER BY rowid");
     } else {
         m_selectSql = sql;
     }
@@ -74,26 +78,27 @@ void Recordset::load() {
     }
     std::vector<Row> rows;
     qlonglong ordinal = 0;
-    while (select.step()) {
-        Row row{m_table ? select.value(0).toLongLong() : ++ordinal, {}};
-        row.values.reserve(m_names.size());
-        for (int column = first; column < select.columnCount(); ++column)
-            row.values.append(fromStored(select.value(column), m_types[column - first]));
-        rows.push_back(std::move(row));
-    }
+    while (select.step())
+        rows.push_back(rowFrom(select, m_table ? select.value(0).toLongLong() : ++ordinal));
     m_rows = std::move(rows);
     m_stamp = m_file->changeStamp();
 }
 
-Recordset::Row Recordset::readRow(qlonglong rowid) const {
-    Statement select(*m_file, m_selectSql + QStringLiteral(" WHERE rowid = ?"));
-    select.bind(1, rowid);
+Recordset::Row Recordset::rowFrom(const Statement& select, qlonglong rowid) const {
+    // A writable source reads the rowid first, before the fields.
+    const int first = m_table ? 1 : 0;
     Row row{rowid, {}};
-    if (select.step()) {
-        for (int column = 1; column < select.columnCount(); ++column)
-            row.values.append(fromStored(select.value(column), m_types[column - 1]));
-    }
+    row.values.reserve(m_names.size());
+    for (int column = first; column < select.columnCount(); ++column)
+        row.values.append(select.value(column));
     return row;
+}
+
+Recordset::Row Recordset::readRow(qlonglong rowid) const {
+    Statement select(*m_file, m_rowSql);
+    select.bind(1, rowid);
+    select.step();
+    return rowFrom(select, rowid);
 }
 
 void Recordset::requireOpen() const {
@@ -209,9 +214,7 @@ QVariant Recordset::Fields(const QString& name) const {
 
 QVariant Recordset::Fields(int index) const {
     fieldName(index);
-    if (m_edit)
-        return m_edit->values[index];
-    return currentRow().values[index];
+    return fromStored(m_edit ? m_edit->values[index] : currentRow().values[index], m_types[index]);
 }
 
 void Recordset::requireUpdatable() const {
@@ -228,7 +231,7 @@ void Recordset::setField(const QString& name, const QVariant& value) {
         const Row& row = currentRow();
         m_edit = Edit{false, row.values, std::vector<bool>(m_names.size(), false), m_position};
     }
-    m_edit->values[index] = fromStored(stored, m_types[index]);
+    m_edit->values[index] = stored;
     m_edit->changed[index] = true;
 }
 
@@ -266,7 +269,7 @@ qlonglong Recordset::insertRow(const Edit& edit) {
     int position = 1;
     for (int index = 0; index < m_names.size(); ++index) {
         if (edit.changed[index])
-            insert.bind(position++, toStored(edit.values[index], m_types[index]));
+            insert.bind(position++, edit.values[index]);
     }
     insert.step();
     return m_file->lastInsertRowid();
@@ -285,9 +288,10 @@ void Recordset::updateRow(qlonglong rowid, const Edit& edit) {
     int position = 1;
     for (int index = 0; index < m_names.size(); ++index) {
         if (edit.changed[index])
-            update.bind(position++, toStored(edit.values[index], m_types[index]));
+            update.bind(position++, edit.values[index]);
     }
     update.bind(position, rowid);
+    m_file->noteRewrite();
     update.step();
 }
 
@@ -326,6 +330,7 @@ void Recordset::Delete() {
     Statement erase(*m_file,
                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(*m_table)));
     erase.bind(1, row.rowid);
+    m_file->noteRewrite();
     erase.step();
     const int removed = m_position;
     m_rows.erase(m_rows.begin() + removed);
@@ -336,11 +341,30 @@ void Recordset::Delete() {
 void Recordset::Requery() {
     requireOpen();
     m_edit.reset();
-    if (m_file->changeStamp() != m_stamp) {
-        load();
-        emit rowsReplaced();
+    const DatabaseFile::ChangeStamp now = m_file->changeStamp();
+    if (now != m_stamp) {
+        const bool onlyAdded =
+            m_table && now.dataVersion == m_stamp.dataVersion && now.rewrites == m_stamp.rewrites;
+        if (onlyAdded) {
+            appendNewRows();
+        } else {
+            load();
+            emit rowsReplaced();
+        }
     }
     m_position = 0;
+}
+
+// Reads the rows added after the last one held (rowids grow as rows are added).
+void Recordset::appendNewRows() {
+    Statement select(*m_file, m_newRowsSql);
+    select.bind(1, m_rows.empty() ? 0 : m_rows.back().rowid);
+    const int first = static_cast<int>(m_rows.size());
+    while (select.step())
+        m_rows.push_back(rowFrom(select, select.value(0).toLongLong()));
+    m_stamp = m_file->changeStamp();
+    if (static_cast<int>(m_rows.size()) > first)
+        emit rowsAppended(first, static_cast<int>(m_rows.size()) - 1);
 }
 
 QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
@@ -362,7 +386,8 @@ QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
         result[static_cast<qsizetype>(c)].reserve(count);
         for (int row = m_position; row < m_position + count; ++row)
-            result[static_cast<qsizetype>(c)].append(m_rows[row].values[columns[c]]);
+            result[static_cast<qsizetype>(c)].append(
+                fromStored(m_rows[row].values[columns[c]], m_types[columns[c]]));
     }
     m_position += count;
     return result;
@@ -371,7 +396,7 @@ QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
 QVariant Recordset::valueAt(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= m_names.size())
         return {};
-    return m_rows[row].values[column];
+    return fromStored(m_rows[row].values[column], m_types[column]);
 }
 
 } // namespace db

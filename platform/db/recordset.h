@@ -4,6 +4,7 @@
 // writes (add, change, delete) that go straight to the table with optimistic locking.
 // A query on one table ("select * from pomiary;", a table name) can be written; other queries
 // are read-only. Signals let a grid follow the rows.
+#include "platform/db/database_file.h"
 #include "platform/db/field_type.h"
 
 #include <QObject>
@@ -18,7 +19,6 @@
 namespace db {
 
 class Connection;
-class DatabaseFile;
 
 enum CursorLocation { adUseServer = 2, adUseClient = 3 };
 enum CursorType { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
@@ -76,8 +76,9 @@ public:
     bool editing() const { return m_edit.has_value(); }
     void Delete();
 
-    // Reads the rows again (only when the table changed since they were read) and moves to the
-    // first row.
+    // Reads the rows again and moves to the first row. Only what changed is read: nothing when
+    // the table is as it was read, only the new rows when rows were only added through this
+    // process's connection since.
     void Requery();
 
     // The given fields (all when none) of up to `rows` rows from the current one (-1: all the
@@ -96,6 +97,8 @@ signals:
     void rowsReplaced();
 
 private:
+    // Values are kept as the file stores them and given out as the program sees them, so a
+    // large table is copied without building a date for every cell.
     struct Row {
         qlonglong rowid;
         QVariantList values;
@@ -109,6 +112,8 @@ private:
 
     bool adding() const;
     void load();
+    void appendNewRows();
+    Row rowFrom(const Statement& select, qlonglong rowid) const;
     Row readRow(qlonglong rowid) const;
     void requireOpen() const;
     const Row& currentRow() const;
@@ -120,6 +125,8 @@ private:
 
     std::shared_ptr<DatabaseFile> m_file;
     QString m_selectSql;            // what the rows are read with
+    QString m_rowSql;               // one row of the table by rowid
+    QString m_newRowsSql;           // the rows after a rowid
     std::optional<QString> m_table; // the table written to, when the source can be written
     bool m_readOnly = true;
     QStringList m_names;
@@ -127,7 +134,7 @@ private:
     std::vector<Row> m_rows;
     int m_position = 0; // -1 before the first row, size() after the last
     std::optional<Edit> m_edit;
-    long long m_stamp = 0;
+    DatabaseFile::ChangeStamp m_stamp;
 };
 
 } // namespace db

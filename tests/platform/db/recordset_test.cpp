@@ -2,12 +2,14 @@
 
 #include "platform/core/runtime_error.h"
 #include "platform/core/timestamp.h"
+#include "platform/core/user_locale.h"
 #include "platform/db/connection.h"
 #include "platform/db/jet_error.h"
 #include "tests/platform/db/sample_database.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -113,6 +115,27 @@ TEST_F(RecordsetTest, RequerySeesRowsWrittenThroughAnotherConnection) {
     EXPECT_EQ(onTheConnection.RecordCount(), 0);
 }
 
+TEST_F(RecordsetTest, RequeryReadsOnlyTheRowsAddedSinceWhenNothingElseChanged) {
+    test::insertMeasurement(connectionText, 1, 1.0);
+    auto grid = open("select * from pomiary;");
+    QSignalSpy appended(grid.get(), &db::Recordset::rowsAppended);
+    QSignalSpy replaced(grid.get(), &db::Recordset::rowsReplaced);
+    test::insertMeasurement(connectionText, 2, 2.0);
+    test::insertMeasurement(connectionText, 3, 3.0);
+    grid->Requery();
+    EXPECT_EQ(appended.count(), 1);
+    EXPECT_EQ(appended.first(), QVariantList({1, 2}));
+    EXPECT_EQ(replaced.count(), 0);
+
+    db::Connection connection;
+    connection.Open(connectionText);
+    connection.Execute("delete * from pomiary where lp = 2;");
+    test::insertMeasurement(connectionText, 4, 4.0);
+    grid->Requery();
+    EXPECT_EQ(replaced.count(), 1) << "a deletion makes the whole copy read again";
+    EXPECT_EQ(grid->GetRows(-1, {"Lp"})[0], QVariantList({1, 3, 4}));
+}
+
 TEST_F(RecordsetTest, RequerySeesRowsWrittenByAnotherProcess) {
     auto recordset = open("select * from pomiary;");
     const QByteArray path = QFile::encodeName(folder.filePath("sample.mdb"));
@@ -162,6 +185,21 @@ TEST_F(RecordsetTest, FieldsKeepTheEngineTypesAndNullStaysNull) {
     EXPECT_EQ(read->Fields("Masa"), QVariant(7.0));
     EXPECT_TRUE(read->Fields("Opis").isNull());
     EXPECT_TRUE(read->Fields("Nr_wagi").isNull());
+}
+
+TEST_F(RecordsetTest, DateAndTimeTextsAreReadByTheUsersFormats) {
+    rt::setUserLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    win32::SetLocaleInfoA(win32::LOCALE_USER_DEFAULT, win32::LOCALE_SSHORTDATE, "yyyy-MM-dd");
+    auto recordset = open("select * from pomiary;");
+    recordset->AddNew();
+    recordset->setField("data", "2026-05-04");
+    recordset->setField("Godzina", "13:14:15");
+    recordset->Update();
+    EXPECT_EQ(recordset->Fields("data").toDateTime(), QDateTime(QDate(2026, 5, 4), QTime(0, 0)));
+    EXPECT_EQ(recordset->Fields("Godzina").toDateTime(),
+              QDateTime(QDate(1899, 12, 30), QTime(13, 14, 15)));
+    EXPECT_EQ(writeFailure("data", "not a date"), "Type mismatch");
+    rt::resetUserLocale();
 }
 
 TEST_F(RecordsetTest, WritesTheEngineRefusesFailWithItsTexts) {

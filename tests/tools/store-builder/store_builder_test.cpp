@@ -55,6 +55,20 @@ TEST_F(LiveStoreFile, HasTheFourTablesWithTheirFieldsInOrder) {
     EXPECT_EQ(fieldsOf("cykl"), QStringList({"start", "Stop"}));
 }
 
+TEST_F(LiveStoreFile, MeasurementsReadBackInTheOrderTheyWereAdded) {
+    // The masses are indexed, so only the table order keeps them in the order of weighing.
+    db::Recordset rows;
+    rows.Open("select * from pomiary;", text);
+    for (const double mass : {3.0, 1.0, 2.0}) {
+        rows.AddNew();
+        rows.setField("Masa", mass);
+        rows.Update();
+    }
+    db::Recordset masses;
+    masses.Open("select masa from pomiary;", text);
+    EXPECT_EQ(masses.GetRows()[0], QVariantList({3.0, 1.0, 2.0}));
+}
+
 TEST_F(LiveStoreFile, ACycleWindowThatOverlapsAStoredOneIsRefused) {
     db::Recordset cykl;
     cykl.Open("cykl", text);
