@@ -198,6 +198,23 @@ TEST_F(StartupTest, AFailedLinkReportsItsErrorBeforeTheWindowIsShown) {
     EXPECT_TRUE(program.glowna->isVisible());
 }
 
+TEST_F(StartupTest, TheConnectionButtonClosesAnOpenLinkForGoodAndOpensItAgain) {
+    QTcpServer balance;
+    ASSERT_TRUE(balance.listen(QHostAddress::LocalHost));
+    settings("Type=1\r\nHostIP=127.0.0.1\r\nHostPort=" + QByteArray::number(balance.serverPort()) +
+             "\r\n");
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    Glowna& glowna = program.glowna.get();
+    ASSERT_TRUE(glowna.MSComm1->CommOpen());
+    ui::ToolbarButton* connection = glowna.Toolbar1->Buttons("connection");
+    glowna.tmrEthernet->setEnabled(true);
+    emit glowna.Toolbar1->ButtonClick(connection);
+    EXPECT_FALSE(glowna.MSComm1->CommOpen());
+    EXPECT_FALSE(glowna.tmrEthernet->Enabled());
+    emit glowna.Toolbar1->ButtonClick(connection);
+    EXPECT_TRUE(glowna.MSComm1->CommOpen());
+}
+
 TEST_F(StartupTest, AStartWindowFailureIsReportedAndLeavesNoMainWindow) {
     settings("Type=0\r\nmax=x\r\n");
     dialogs->answerMessageBox(1);
