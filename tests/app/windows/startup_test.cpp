@@ -118,8 +118,9 @@ TEST_F(StartupTest, WithoutSettingsFileEverythingTakesItsDefaultAndTheSixKeysAre
     EXPECT_STREQ(format, "d MMMM yyyy");
     EXPECT_TRUE(boxes().empty());
 
-    const QString png = QDir::temp().filePath("glowna_started.png");
-    EXPECT_TRUE(test::grabToPng(glowna, png));
+    // The window as started, for looking at: into the folder POMIAR_GRAB_FOLDER names, if any.
+    const QString grabs = qEnvironmentVariable("POMIAR_GRAB_FOLDER", folder.path());
+    EXPECT_TRUE(test::grabToPng(glowna, QDir(grabs).filePath("glowna_started.png")));
 }
 
 TEST_F(StartupTest, BalanceSevenHasItsOwnTitleAndPerUserSettings) {
@@ -330,6 +331,8 @@ TEST_F(StartedProgram, TickingTheStatisticsBoxWithTwoRowsComputesTheFigures) {
     glowna->Check1->setValue(1);
     EXPECT_EQ(glowna->lblLiczba->Caption(), "2");
     EXPECT_EQ(glowna->lblSuma->Caption(), "4.0000");
+    const QString grabs = qEnvironmentVariable("POMIAR_GRAB_FOLDER", folder.path());
+    EXPECT_TRUE(test::grabToPng(glowna, QDir(grabs).filePath("glowna_two_rows.png")));
 }
 
 } // namespace
