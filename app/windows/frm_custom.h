@@ -9,7 +9,8 @@ class CommControl;
 class frmCustom : public ui::Form {
     Q_OBJECT
 public:
-    // Creates both controls by ProgID; fails with error 429 when one cannot be created.
+    // Creates both controls by ProgID; fails with error 429 when the link control cannot be
+    // created. The port enumeration control stays empty when it cannot be created.
     frmCustom();
     ~frmCustom() override;
 

@@ -44,13 +44,19 @@ QString formatCell(const QVariant& value, const QString& pattern) {
 
 } // namespace
 
-Glowna::Glowna(Program& program) : Form(QStringLiteral("Glowna")), m_program(program) {
+Glowna::Glowna(Program& program)
+    : Form(QStringLiteral("Glowna")), statistics(program.state, data, *this), m_program(program) {
     setCaption(QStringLiteral("Pomiar"));
     setBorderStyle(ui::BorderStyle::FixedSingle);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setClientSize(11910, 5670);
     setCentered(true);
     setKeyPreview(true);
+    // The design's texts fit their places at the size of the classic 8-point dialog font.
+    QFont designFont = font();
+    designFont.setPixelSize(11);
+    designFont.setStretch(QFont::SemiCondensed);
+    setFont(designFont);
 
     createMenus();
 
@@ -101,10 +107,6 @@ Glowna::Glowna(Program& program) : Form(QStringLiteral("Glowna")), m_program(pro
 }
 
 Glowna::~Glowna() = default;
-
-ProgramState& Glowna::programState() {
-    return m_program.state;
-}
 
 void Glowna::createMenus() {
     mnuplik = addMenu("mnuplik", QStringLiteral("&Plik"));
@@ -349,7 +351,7 @@ void Glowna::mnuopcje_Click() {}
 void Glowna::mnucykl_Click() {}
 void Glowna::mnuustwykres_Click() {}
 void Glowna::Languuage_Click() {
-    m_program.language->Show();
+    m_program.language->showModal();
 }
 void Glowna::mnuCiecze_Click() {}
 void Glowna::mnupomoc_Click() {}

@@ -68,7 +68,7 @@ public:
     // The data controls Adodc1 ... Adodc4.
     DataControls data;
     // The eleven figures beside the grid.
-    Statistics statistics{programState(), data, *this};
+    Statistics statistics;
 
     // Automatic readings: twice the cycle's timer setting.
     std::int32_t lTim2 = 0;
@@ -138,7 +138,6 @@ protected:
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private:
-    ProgramState& programState();
     void createMenus();
     void createToolbar();
     void createStatistics();

@@ -20,7 +20,9 @@ struct Program {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Ends the program at once with the exit code, without unloading any window.
+    // Ends the program at once with the exit code, without unloading any window. The start-up
+    // (Module1::Main) catches it and hands the code back; it must not be thrown through the
+    // event loop.
     [[noreturn]] static void End(int code) { throw ProgramEnd{code}; }
 
     ProgramState state;
