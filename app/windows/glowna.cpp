@@ -1,5 +1,6 @@
 #include "app/windows/glowna.h"
 
+#include "app/acquisition/descriptions.h"
 #include "app/core/comm_control.h"
 #include "app/windows/glowna_images.h"
 #include "app/windows/program.h"
@@ -103,6 +104,17 @@ Glowna::Glowna(Program& program)
     tmrCiecze->setInterval(100);
     tmrCiecze->setEnabled(false);
 
+    m_link =
+        std::make_unique<LinkCommands>(program.state, MSComm1,
+                                       LinkControls{*mnuStabilne, *mnustart, *mnuCiagla, *mnuodczyt,
+                                                    *mnutara, *Toolbar1, *tmrEthernet},
+                                       *this);
+    m_frames = std::make_unique<FrameProcessor>(program.state, data, statistics, *this,
+                                                FrameControls{*ChMax, *txtMax, *ChMin, *txtMin,
+                                                              *Check1, *mnustart, *Toolbar1,
+                                                              *Timer2, *tmrCiecze, *DataGrid1},
+                                                *this);
+    m_limits = std::make_unique<AcceptanceLimits>(program.state, *ChMax, *txtMax, *ChMin, *txtMin);
     connectHandlers();
 }
 
@@ -341,10 +353,16 @@ void Glowna::mnuwyjscie_Click() {}
 void Glowna::mnustart_Click() {}
 void Glowna::mnustop_Click() {}
 void Glowna::mnupauza_Click() {}
-void Glowna::mnuodczyt_Click() {}
-void Glowna::mnutara_Click() {}
+void Glowna::mnuodczyt_Click() {
+    m_link->mnuodczyt_Click();
+}
+void Glowna::mnutara_Click() {
+    m_link->mnutara_Click();
+}
 void Glowna::mnuCiagla_Click() {}
-void Glowna::mnuStabilne_Click() {}
+void Glowna::mnuStabilne_Click() {
+    m_link->mnuStabilne_Click();
+}
 void Glowna::mnuRaport_Click() {}
 void Glowna::mnuwykres_Click() {}
 void Glowna::mnuopcje_Click() {}
@@ -355,16 +373,52 @@ void Glowna::Languuage_Click() {
 }
 void Glowna::mnuCiecze_Click() {}
 void Glowna::mnupomoc_Click() {}
-void Glowna::DataGrid1_DblClick() {}
-void Glowna::ChMax_Click() {}
-void Glowna::ChMin_Click() {}
-void Glowna::txtMax_Validate(int&) {}
-void Glowna::txtMin_Validate(int&) {}
-void Glowna::MSComm1_OnComm(const QString&, int, int, bool&) {}
-void Glowna::MSComm1_ErrorComm(int, const QString&, int) {}
-void Glowna::MSComm1_CommIsOpen(bool) {}
+void Glowna::DataGrid1_DblClick() {
+    ::DataGrid1_DblClick(m_program.state, data.Adodc1);
+}
+void Glowna::ChMax_Click() {
+    m_limits->ChMax_Click();
+}
+void Glowna::ChMin_Click() {
+    m_limits->ChMin_Click();
+}
+void Glowna::txtMax_Validate(int& Cancel) {
+    m_limits->txtMax_Validate(Cancel);
+}
+void Glowna::txtMin_Validate(int& Cancel) {
+    m_limits->txtMin_Validate(Cancel);
+}
+void Glowna::MSComm1_OnComm(const QString& FrameData, int FramesCount, int BufferCount,
+                            bool& ClearFrameData) {
+    m_frames->MSComm1_OnComm(FrameData, FramesCount, BufferCount, ClearFrameData);
+}
+void Glowna::MSComm1_ErrorComm(int Number, const QString& Description, int Source) {
+    m_link->MSComm1_ErrorComm(Number, Description, Source);
+}
+void Glowna::MSComm1_CommIsOpen(bool State) {
+    m_link->MSComm1_CommIsOpen(State);
+}
+void Glowna::OutputDataAndDebug(const QString& txt) {
+    m_link->OutputDataAndDebug(txt);
+}
+void Glowna::OdpytajWage() {
+    m_link->OdpytajWage();
+}
+void Glowna::DebugText(const QString& message, const QString& direction) {
+    if (DebugForm* log = m_program.debugForm.ifLoaded())
+        log->DebugText(message, direction);
+}
+// The calibration-report window, the liquid-density wizard and the chart window take these
+// once they exist; until then nothing opens them, so nothing reaches here.
+void Glowna::AppendToReport(const QString&) {}
+void Glowna::HandToLiquidDensity(const QString&) {}
+void Glowna::UstawWykres() {}
 void Glowna::Timer2_Timer() {}
-void Glowna::tmrEthernet_Timer() {}
+void Glowna::tmrEthernet_Timer() {
+    m_link->tmrEthernet_Timer();
+}
 void Glowna::tmrCiecze_Timer() {}
-void Glowna::PokazDebugForm() {}
+void Glowna::PokazDebugForm() {
+    m_program.debugForm->Show();
+}
 void Glowna::PokazOpcje() {}

@@ -2,6 +2,10 @@
 // The main window: menu bar, toolbar, the grid of the current series with the acceptance limits
 // above it, and the frame of the eleven live statistics. Its load configures the program and
 // opens the link to the balance (glowna_load.cpp).
+#include "app/acquisition/acceptance_limits.h"
+#include "app/acquisition/acquisition_window.h"
+#include "app/acquisition/frame_processor.h"
+#include "app/acquisition/link_commands.h"
 #include "app/acquisition/statistics.h"
 #include "app/core/data_controls.h"
 #include "app/core/live_store.h"
@@ -9,6 +13,7 @@
 #include "platform/ui/form.h"
 
 #include <array>
+#include <memory>
 
 class CommControl;
 struct Program;
@@ -31,7 +36,10 @@ class Toolbar;
 class ToolbarButton;
 } // namespace ui
 
-class Glowna : public ui::Form, public StatisticsLabels, public LiveStoreWindow {
+class Glowna : public ui::Form,
+               public StatisticsLabels,
+               public LiveStoreWindow,
+               public AcquisitionWindow {
     Q_OBJECT
 public:
     explicit Glowna(Program& program);
@@ -75,6 +83,8 @@ public:
 
     // The link control of frmCustom, set by the load; its events arrive at the MSComm1_ handlers.
     CommControl* MSComm1 = nullptr;
+    // The traffic log window is open; sent and received texts are echoed to it.
+    bool debugShow = false;
 
     using ui::Form::setCaption;
     // StatisticsLabels
@@ -83,6 +93,17 @@ public:
     // LiveStoreWindow
     void BindGrid(db::DataControl& control) override;
     void RecordsetToSeria(db::Recordset* recordset) override;
+    // AcquisitionWindow
+    bool trafficLogOpen() const override { return debugShow; }
+    void DebugText(const QString& message, const QString& direction) override;
+    void AppendToReport(const QString& frame) override;
+    void HandToLiquidDensity(const QString& frame) override;
+    void UstawWykres() override;
+
+    // Sends a command to the balance and echoes it to the open traffic log.
+    void OutputDataAndDebug(const QString& txt);
+    // The Read command.
+    void OdpytajWage();
 
     // Menu commands; each toolbar button runs the same routine as its menu item.
     void mnunowa_Click();
@@ -91,7 +112,7 @@ public:
     void mnudrukuj_Click();
     void mnuwyjscie_Click();
     void mnustart_Click();
-    void mnustop_Click();
+    void mnustop_Click() override;
     void mnupauza_Click();
     void mnuodczyt_Click();
     void mnutara_Click();
@@ -148,4 +169,8 @@ private:
     // The rows the grid shows: a model over the data control it is bound to.
     db::RecordsetModel* m_gridModel = nullptr;
     db::DataControl* m_gridControl = nullptr;
+    // The behaviour behind the link commands, the received frames and the acceptance limits.
+    std::unique_ptr<LinkCommands> m_link;
+    std::unique_ptr<FrameProcessor> m_frames;
+    std::unique_ptr<AcceptanceLimits> m_limits;
 };

@@ -2,6 +2,7 @@
 // Everything one run of the program holds: the shared state (with the program folder), the help
 // file, and the windows, each loaded on first touch.
 #include "app/core/program_state.h"
+#include "app/windows/debug_form.h"
 #include "app/windows/frm_custom.h"
 #include "app/windows/frm_language.h"
 #include "app/windows/glowna.h"
@@ -31,6 +32,8 @@ struct Program {
 
     ui::FormRef<frmCustom> custom;
     ui::FormRef<Glowna> glowna{[this] { return std::make_unique<Glowna>(*this); }};
+    ui::FormRef<DebugForm> debugForm{
+        [this] { return std::make_unique<DebugForm>(glowna->debugShow); }};
     ui::FormRef<Startowa> startowa{[this] { return std::make_unique<Startowa>(*this); }};
     ui::FormRef<frmLanguage> language{[this] { return std::make_unique<frmLanguage>(state); }};
 };

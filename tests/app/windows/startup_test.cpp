@@ -194,9 +194,13 @@ TEST_F(StartupTest, AFailedLinkReportsItsErrorBeforeTheWindowIsShown) {
                              .arg(program.glowna.ifLoaded() != nullptr &&
                                   program.glowna.ifLoaded()->isVisible()));
     });
+    dialogs->answerMessageBox(ui::vbOK);
     ASSERT_EQ(Module1::Main(program), std::nullopt);
     EXPECT_EQ(events, (std::vector<QString>{"CommIsOpen 0 shown 0", "ErrorComm 1 shown 0"}));
     EXPECT_TRUE(program.glowna->isVisible());
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_TRUE(dialogs->shown()[0].text.startsWith("Source: TCP-127.0.0.1\r\n"));
+    EXPECT_EQ(dialogs->shown()[0].title, "Communication Error");
 }
 
 TEST_F(StartupTest, TheConnectionButtonClosesAnOpenLinkForGoodAndOpensItAgain) {
