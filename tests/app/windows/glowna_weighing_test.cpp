@@ -1,0 +1,182 @@
+// Weighings through the whole main window: the program started in a folder of its own, its link
+// to the simulated balance over loopback TCP, Read and Tare, the traffic log, and a dropped link
+// that the reconnect timer opens again.
+#include "app/core/comm_control.h"
+#include "app/windows/program.h"
+#include "app/windows/startup.h"
+#include "platform/core/runtime_error.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/label.h"
+#include "platform/ui/menu_item.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/text_area.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/toolbar.h"
+#include "tests/support/controls_registration.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The simulated balance as its own process, listening on a loopback port.
+class SimulatedBalance {
+public:
+    explicit SimulatedBalance(quint16 port = 0) {
+        m_process.setProgram(QStringLiteral(BALANCE_SIM));
+        m_process.setArguments({"--tcp", QString::number(port)});
+        m_process.start();
+        test::waitUntil([this] { return m_process.canReadLine(); }, 10000);
+        const QString line = QString::fromLatin1(m_process.readLine()).trimmed();
+        const auto match = QRegularExpression(R"(^listening 127\.0\.0\.1:(\d+)$)").match(line);
+        if (match.hasMatch())
+            m_port = static_cast<quint16>(match.captured(1).toUInt());
+    }
+    ~SimulatedBalance() {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+class GlownaWeighingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(test::registerBuiltControls());
+        static test::TempFolder noDevices;
+        qputenv("PORTLYNX_SYSTEM_ROOT", noDevices.path().toLocal8Bit());
+        qputenv("PORTLYNX_DEVICES", noDevices.path().toLocal8Bit());
+    }
+
+    GlownaWeighingTest() {
+        QFile::copy(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") + QStringLiteral("/dane.mdb"),
+                    folder.filePath(QStringLiteral("dane.mdb")));
+        QFile(folder.filePath(QStringLiteral("dane.mdb")))
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QDir(folder.path()).mkpath(QStringLiteral("Language"));
+    }
+
+    // Starts the program with its link to the balance on the port.
+    Glowna& start(quint16 port) {
+        folder.write(QStringLiteral("ustawienia.ini"),
+                     "[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
+                         QByteArray::number(port) + "\r\n");
+        EXPECT_EQ(Module1::Main(program), std::nullopt);
+        return program.glowna.get();
+    }
+    db::Recordset& rows(Glowna& glowna) { return *glowna.data.Adodc1.recordset(); }
+    bool waitForRows(Glowna& glowna, int count) {
+        return test::waitUntil([&] { return rows(glowna).RecordCount() == count; }, 10000);
+    }
+    static std::vector<bool> commandsEnabled(const Glowna& glowna) {
+        std::vector<bool> enabled;
+        for (ui::MenuItem* item :
+             {glowna.mnustart, glowna.mnuCiagla, glowna.mnuodczyt, glowna.mnutara})
+            enabled.push_back(item->Enabled());
+        for (const char* key : {"start", "rozpocznij", "odczyt", "tara"})
+            enabled.push_back(glowna.Toolbar1->Buttons(key)->Enabled());
+        return enabled;
+    }
+
+    test::TempFolder folder;
+    ui::ScopedScriptedDialogs dialogs;
+    Program program{folder.path()};
+};
+
+TEST_F(GlownaWeighingTest, ReadStoresOneRowWithItsTenFieldsAndStatisticsFollow) {
+    SimulatedBalance balance;
+    ASSERT_NE(balance.port(), 0);
+    Glowna& glowna = start(balance.port());
+    ASSERT_TRUE(glowna.MSComm1->CommOpen());
+
+    glowna.mnuodczyt_Click();
+    ASSERT_TRUE(waitForRows(glowna, 1));
+
+    db::Recordset stored;
+    stored.Open(QStringLiteral("pomiary"),
+                QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                    folder.filePath(QStringLiteral("dane.mdb")) +
+                    QStringLiteral(";Persist Security Info=False"));
+    ASSERT_EQ(stored.RecordCount(), 1);
+    EXPECT_EQ(stored.Fields("Lp").toInt(), 1);
+    EXPECT_EQ(stored.Fields("data").toDateTime().date(), QDate::currentDate());
+    EXPECT_LE(qAbs(stored.Fields("Godzina").toDateTime().secsTo(QDateTime::currentDateTime())), 60);
+    EXPECT_EQ(stored.Fields("Timer").toInt(), 0);
+    EXPECT_NEAR(stored.Fields("Masa").toDouble(), 100.0, 1.0);
+    EXPECT_EQ(stored.Fields("Jm").toString(), "g");
+    EXPECT_EQ(stored.Fields("LpTekst").toString(), "1");
+    EXPECT_EQ(stored.Fields("Nr_wagi").toString(), "1");
+    EXPECT_TRUE(stored.Fields("status").isNull());
+    EXPECT_EQ(stored.Fields("Opis").toString(), " ");
+
+    glowna.mnuodczyt_Click();
+    ASSERT_TRUE(waitForRows(glowna, 2));
+    EXPECT_EQ(glowna.lblLiczba->Caption(), "2");
+    EXPECT_FALSE(glowna.lblSrednia->Caption().isEmpty());
+    EXPECT_EQ(program.state.Wartosci.UBound(), 2);
+}
+
+TEST_F(GlownaWeighingTest, TheTrafficLogOpenedWithF8ShowsBothDirections) {
+    SimulatedBalance balance;
+    ASSERT_NE(balance.port(), 0);
+    Glowna& glowna = start(balance.port());
+    QTest::keyClick(&glowna, Qt::Key_F8);
+    ASSERT_TRUE(glowna.debugShow);
+    DebugForm* log = program.debugForm.ifLoaded();
+    ASSERT_NE(log, nullptr);
+
+    glowna.mnutara_Click();
+    glowna.mnuodczyt_Click();
+    ASSERT_TRUE(waitForRows(glowna, 1));
+    const QString text = log->Text1->Text();
+    EXPECT_TRUE(text.contains("(OUT): T[CRLF]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("(OUT): S[CRLF]")) << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(\(IN \): .*g\[CRLF\])").match(text).hasMatch())
+        << text.toStdString();
+
+    ASSERT_TRUE(program.debugForm.unload());
+    EXPECT_FALSE(glowna.debugShow);
+}
+
+TEST_F(GlownaWeighingTest, ADroppedLinkDisablesTheCommandsUntilTheReconnectTimerOpensIt) {
+    auto balance = std::make_unique<SimulatedBalance>();
+    const quint16 port = balance->port();
+    ASSERT_NE(port, 0);
+    Glowna& glowna = start(port);
+    ASSERT_TRUE(glowna.MSComm1->CommOpen());
+    EXPECT_TRUE(glowna.tmrEthernet->Enabled());
+    const std::vector<bool> allEnabled(8, true);
+    EXPECT_EQ(commandsEnabled(glowna), allEnabled);
+
+    // Whatever the link reports while it is down is answered.
+    for (int i = 0; i < 10; ++i)
+        dialogs->answerMessageBox(ui::vbOK);
+    balance.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return !glowna.MSComm1->CommOpen(); }, 10000));
+    EXPECT_EQ(commandsEnabled(glowna), std::vector<bool>(8, false));
+
+    balance = std::make_unique<SimulatedBalance>(port);
+    ASSERT_EQ(balance->port(), port);
+    ASSERT_TRUE(test::waitUntil([&] { return glowna.MSComm1->CommOpen(); }, 15000));
+    EXPECT_EQ(commandsEnabled(glowna), allEnabled);
+    glowna.mnuodczyt_Click();
+    EXPECT_TRUE(waitForRows(glowna, 1));
+}
+
+} // namespace
