@@ -3,6 +3,7 @@
 // is opened exclusively with 1024-byte queues and 8 data bits, no parity, 1 stop bit at the
 // chosen rate; a 50 ms poll reads what the driver has queued. Failures go to the containing
 // control's RaiseError with source Serial.
+#include "controls/link_settings.h"
 #include "controls/linkora.h"
 #include "platform/serial/comm_types.h"
 
@@ -13,7 +14,7 @@
 
 namespace portlynx {
 
-class SerialAPI final : public ILinkora {
+class SerialAPI final : public ILinkora, public SerialSettings {
 public:
     explicit SerialAPI(CommCallbacks& container);
     // Closes the port as assigning CommOpen = False does.
@@ -21,12 +22,12 @@ public:
     SerialAPI(const SerialAPI&) = delete;
     SerialAPI& operator=(const SerialAPI&) = delete;
 
-    // The port opened is "\\.\COM" and the number; ignored while the port is open.
-    std::int16_t CommPort() const { return m_CommPort; }
-    void SetCommPort(std::int16_t value);
-    // Ignored while the port is open; any value passes (the driver may refuse it at open).
-    std::int32_t BaudRate() const { return m_BaudRate; }
-    void SetBaudRate(std::int32_t value);
+    // SerialSettings. The port opened is "\\.\COM" and the number; the driver may refuse a
+    // rate at the next open.
+    std::int16_t CommPort() const override { return m_CommPort; }
+    void SetCommPort(std::int16_t value) override;
+    std::int32_t BaudRate() const override { return m_BaudRate; }
+    void SetBaudRate(std::int32_t value) override;
 
     // ILinkora
     bool CommOpen() const override { return IsOpen(); }

@@ -2,8 +2,10 @@
 // The serial communication and file functions of the platform, over the machine's ttys.
 //
 // "\\.\COMn" names a port; port_names.h tells how it reaches a tty. A port is opened
-// exclusively: a second open fails with ERROR_ACCESS_DENIED, within one process too. Handles
-// are plain (not overlapped): reads and writes block until done or timed out. Every call sets
+// exclusively: a second open fails with ERROR_ACCESS_DENIED, within one process too. The line
+// becomes binary (no echo, no line editing, no character translation) at SetCommState, which
+// every user of a port calls before reading or writing. Handles are plain (not overlapped):
+// reads and writes block until done or timed out. Every call sets
 // the thread's last error: ERROR_SUCCESS when it succeeds, the Windows number when it fails.
 // A port whose device went away (an adapter unplugged) fails with ERROR_BAD_COMMAND.
 #include "platform/serial/comm_types.h"
@@ -39,6 +41,7 @@ BOOL ReadFile(HANDLE hFile, void* lpBuffer, DWORD nNumberOfBytesToRead, DWORD* l
 // Returns once the bytes have left the tty's output queue.
 BOOL WriteFile(HANDLE hFile, const void* lpBuffer, DWORD nNumberOfBytesToWrite,
                DWORD* lpNumberOfBytesWritten, OVERLAPPED* lpOverlapped);
+// The record is zeroed first, so an invalid handle leaves it all zeros.
 BOOL GetCommProperties(HANDLE hFile, COMMPROP* lpCommProp);
 
 } // namespace win32

@@ -28,6 +28,7 @@ DeviceReport reportOf(int fd) {
 } // namespace
 
 BOOL GetCommProperties(HANDLE hFile, COMMPROP* lpCommProp) {
+    *lpCommProp = COMMPROP{};
     const serial::PortRef port = serial::findPort(hFile);
     if (!port)
         return FALSE;

@@ -17,8 +17,8 @@ struct LineRate {
 };
 std::span<const LineRate> lineRates();
 
-// Binary, 8-bit clean line with no processing, echo or flow control: how the platform hands
-// out a port. Rate, character size, parity and stop bits stay as they were.
+// Binary, 8-bit clean line with no processing, echo or flow control, as the platform's ports
+// always are. Rate, character size, parity and stop bits stay as they were.
 void makeRaw(termios& settings);
 
 win32::DCB dcbFromTermios(const termios& settings);

@@ -54,11 +54,10 @@ HANDLE CreateFileA(const char* lpFileName, DWORD /*dwDesiredAccess*/, DWORD /*dw
         return failOpen(fd, ERROR_FILE_NOT_FOUND);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return failOpen(fd, ERROR_ACCESS_DENIED);
+    // The line stays as it is until SetCommState: a probe that only opens and closes the port
+    // changes nothing for a program that uses the tty without locking it.
     termios settings{};
     if (::tcgetattr(fd, &settings) != 0)
-        return failOpen(fd, serial::errorFromTtyErrno(errno));
-    serial::makeRaw(settings);
-    if (::tcsetattr(fd, TCSANOW, &settings) != 0)
         return failOpen(fd, serial::errorFromTtyErrno(errno));
     ::ioctl(fd, TIOCEXCL);
 

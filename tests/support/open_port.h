@@ -17,4 +17,12 @@ inline win32::HANDLE openPort(int port,
                               win32::FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Sets the line as the serial transport does, which also makes it binary.
+inline bool setLine(win32::HANDLE handle,
+                    const char* definition = "baud=9600 parity=N data=8 stop=1") {
+    win32::DCB dcb{};
+    return win32::GetCommState(handle, &dcb) && win32::BuildCommDCBA(definition, &dcb) &&
+           win32::SetCommState(handle, &dcb);
+}
+
 } // namespace test

@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         handle = test::openPort(1);
         ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(test::setLine(handle));
         const COMMTIMEOUTS timeouts{MAXDWORD, 0, 1000, 1000, 0};
         ASSERT_TRUE(SetCommTimeouts(handle, &timeouts));
     }

@@ -37,12 +37,13 @@ TEST(CommProperties, DescribeWhatThePortCanSet) {
     EXPECT_NE(prop.wSettableStopParity & (STOPBITS_10 | PARITY_NONE), 0);
 }
 
-TEST(CommProperties, InvalidHandleFailsAndLeavesTheRecord) {
+TEST(CommProperties, InvalidHandleFailsWithAZeroedRecord) {
     COMMPROP prop;
     std::memset(&prop, 0x5A, sizeof prop);
     EXPECT_FALSE(GetCommProperties(INVALID_HANDLE_VALUE, &prop));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(prop.wPacketLength, 0x5A5A);
+    const COMMPROP zero{};
+    EXPECT_EQ(std::memcmp(&prop, &zero, sizeof prop), 0);
 }
 
 } // namespace

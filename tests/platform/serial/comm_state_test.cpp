@@ -117,7 +117,10 @@ TEST_F(CommState, AppliesTheLineSettingsToTheTty) {
         EXPECT_EQ(cfgetospeed(&settings), c.speed) << c.text;
         EXPECT_EQ(settings.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), CS8 | c.stopBits)
             << c.text;
-        EXPECT_EQ(settings.c_iflag & (IXON | IXOFF), 0u) << c.text;
+        EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | ICRNL), 0u) << c.text;
+        EXPECT_EQ(settings.c_lflag & (ICANON | ECHO | ISIG), 0u) << c.text;
+        EXPECT_EQ(settings.c_oflag & OPOST, 0u) << c.text;
+        EXPECT_NE(settings.c_cflag & CLOCAL, 0u) << c.text;
     }
 }
 
@@ -162,8 +165,8 @@ TEST_F(CommState, FreshHandleReportsTheTtySettings) {
     EXPECT_EQ(dcb.ByteSize, 8);
     EXPECT_EQ(dcb.Parity, NOPARITY);
     EXPECT_EQ(dcb.StopBits, TWOSTOPBITS);
-    // Opening hands out the line without flow control.
-    EXPECT_EQ(dcb.fBitFields, 0x00001011u);
+    // Binary, DTR on, CTS flow with RTS handshaking, XON/XOFF on output.
+    EXPECT_EQ(dcb.fBitFields, 0x00002115u);
 }
 
 TEST_F(CommState, RefusesWhatTheTtyCannotTakeAndKeepsTheLine) {

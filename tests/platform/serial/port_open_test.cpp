@@ -25,6 +25,7 @@ TEST_F(PortOpen, OpensTheTtyLinkedToThePortNumber) {
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
     EXPECT_GT(longFromHandle(handle), 0);
+    ASSERT_TRUE(test::setLine(handle));
 
     const char text[] = "S\r\n";
     DWORD written = 0;
@@ -96,16 +97,17 @@ TEST_F(PortOpen, DefaultMappingOpensTheMachineTtys) {
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(PortOpen, OpenedPortIsRawAndBinary) {
+TEST_F(PortOpen, OpeningAndClosingLeaveTheLineAsItWas) {
     test::PtyPort& device = ports.add(1);
-    const HANDLE handle = test::openPort(1);
+    const termios before = device.lineSettings();
+    const HANDLE handle = test::openPort(1, GENERIC_ALL);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-    const termios settings = device.lineSettings();
-    EXPECT_EQ(settings.c_lflag & (ICANON | ECHO | ISIG), 0u);
-    EXPECT_EQ(settings.c_iflag & (ICRNL | IXON | IXOFF), 0u);
-    EXPECT_EQ(settings.c_oflag & OPOST, 0u);
-    EXPECT_NE(settings.c_cflag & CLOCAL, 0u);
     CloseHandle(handle);
+    const termios after = device.lineSettings();
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
 }
 
 TEST_F(PortOpen, ClosingAnInvalidHandleFails) {
