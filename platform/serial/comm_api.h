@@ -5,8 +5,9 @@
 // exclusively: a second open fails with ERROR_ACCESS_DENIED, within one process too. The line
 // becomes binary (no echo, no line editing, no character translation) at SetCommState, which
 // every user of a port calls before reading or writing. Handles are plain (not overlapped):
-// reads and writes block until done or timed out. Every call sets
-// the thread's last error: ERROR_SUCCESS when it succeeds, the Windows number when it fails.
+// reads and writes block until done or timed out. A call that fails sets the thread's last
+// error to the Windows number; one that succeeds leaves it, except CreateFileA, which sets
+// ERROR_SUCCESS.
 // A port whose device went away (an adapter unplugged) fails with ERROR_BAD_COMMAND.
 #include "platform/serial/comm_types.h"
 

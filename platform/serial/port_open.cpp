@@ -63,7 +63,7 @@ HANDLE CreateFileA(const char* lpFileName, DWORD /*dwDesiredAccess*/, DWORD /*dw
 
     const HANDLE handle =
         serial::addPort(std::make_shared<serial::TtyPort>(fd, serial::dcbFromTermios(settings)));
-    serial::succeed();
+    SetLastError(ERROR_SUCCESS);
     return handle;
 }
 

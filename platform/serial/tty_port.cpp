@@ -71,7 +71,6 @@ bool removePort(win32::HANDLE handle) {
 }
 
 win32::BOOL succeed() {
-    win32::SetLastError(win32::ERROR_SUCCESS);
     return win32::TRUE;
 }
 

@@ -30,7 +30,8 @@ PortRef findPort(win32::HANDLE handle);
 // Takes the port out of the table; the tty closes once no call uses it any more.
 bool removePort(win32::HANDLE handle);
 
-// Results of the serial functions: they set the thread's last error and return the BOOL.
+// Results of the serial functions: a failure sets the thread's last error, a success leaves it
+// as it was.
 win32::BOOL succeed();
 win32::BOOL fail(win32::DWORD error);
 // The Windows number for a failed tty call. A tty that reports an I/O error has been hung up:

@@ -42,7 +42,12 @@ TEST_F(CommIo, ClearCommErrorCountsTheBytesWaiting) {
     device.send("12.5 g"); // no line end: the port does not wait for lines
     ASSERT_TRUE(device.waitUntilQueued(6));
     EXPECT_EQ(queued(), 6u);
-    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+}
+
+TEST_F(CommIo, SuccessLeavesTheErrorOfAnEarlierFailure) {
+    EXPECT_FALSE(ClearCommError(handleFromLong(0), nullptr, nullptr));
+    EXPECT_TRUE(ClearCommError(handle, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
 TEST_F(CommIo, ReadFileTakesTheQueuedBytesAndLeavesTheRest) {

@@ -19,7 +19,6 @@ TEST(CommProperties, DescribeWhatThePortCanSet) {
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     COMMPROP prop{};
     ASSERT_TRUE(GetCommProperties(handle, &prop));
-    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
     CloseHandle(handle);
 
     EXPECT_EQ(prop.wPacketLength, 64);

@@ -36,7 +36,6 @@ TEST(BuildCommDCB, ReadsTheLineSettingsText) {
     for (const Case& c : cases) {
         DCB dcb{};
         ASSERT_TRUE(BuildCommDCBA(c.text, &dcb)) << c.text;
-        EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
         EXPECT_EQ(dcb.BaudRate, c.baud) << c.text;
         EXPECT_EQ(dcb.Parity, c.parity) << c.text;
         EXPECT_EQ(dcb.ByteSize, c.data) << c.text;
@@ -112,7 +111,6 @@ TEST_F(CommState, AppliesTheLineSettingsToTheTty) {
     for (const Case& c : cases) {
         const DCB dcb = built(c.text);
         ASSERT_TRUE(SetCommState(handle, &dcb)) << c.text;
-        EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
         const termios settings = device.lineSettings();
         EXPECT_EQ(cfgetospeed(&settings), c.speed) << c.text;
         EXPECT_EQ(settings.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), CS8 | c.stopBits)

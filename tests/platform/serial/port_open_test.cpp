@@ -114,7 +114,6 @@ TEST_F(PortOpen, ClosingAnInvalidHandleFails) {
     ports.add(1);
     const HANDLE handle = test::openPort(1);
     ASSERT_TRUE(CloseHandle(handle));
-    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
     for (HANDLE invalid : {handle, INVALID_HANDLE_VALUE, handleFromLong(0)}) {
         EXPECT_FALSE(CloseHandle(invalid));
         EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
