@@ -1,0 +1,173 @@
+#include "platform/core/user_locale.h"
+
+#include "platform/core/ansi_text.h"
+#include "platform/core/config_folder.h"
+#include "platform/core/format_pattern.h"
+#include "platform/core/last_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+std::optional<QLocale>& chosenLocale() {
+    static std::optional<QLocale> locale;
+    return locale;
+}
+
+// The formats file holds one "name=format" line per format the user has set.
+QString formatsFilePath() {
+    return rt::UserConfigFolder() + QStringLiteral("/Pomiar/locale.conf");
+}
+
+QString itemName(win32::LCTYPE type) {
+    switch (type) {
+    case win32::LOCALE_SSHORTDATE:
+        return QStringLiteral("sShortDate");
+    case win32::LOCALE_SLONGDATE:
+        return QStringLiteral("sLongDate");
+    case win32::LOCALE_STIMEFORMAT:
+        return QStringLiteral("sTimeFormat");
+    default:
+        return {};
+    }
+}
+
+QString defaultFormat(win32::LCTYPE type) {
+    switch (type) {
+    case win32::LOCALE_SSHORTDATE:
+        return rt::UserLocale().dateFormat(QLocale::ShortFormat);
+    case win32::LOCALE_SLONGDATE:
+        return rt::UserLocale().dateFormat(QLocale::LongFormat);
+    default:
+        return QStringLiteral("HH:mm:ss");
+    }
+}
+
+// The formats file's lines, read once per file: dates are turned into text row by row, and only
+// SetLocaleInfoA changes the file while the program runs.
+struct FormatLines {
+    QString path;
+    QStringList lines;
+};
+
+FormatLines& cachedFormatLines() {
+    static FormatLines cache;
+    return cache;
+}
+
+const QStringList& readFormatLines() {
+    FormatLines& cache = cachedFormatLines();
+    const QString path = formatsFilePath();
+    if (cache.path != path) {
+        cache.path = path;
+        QFile file(path);
+        cache.lines = file.open(QIODevice::ReadOnly)
+                          ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                          : QStringList();
+    }
+    return cache.lines;
+}
+
+QString userFormat(win32::LCTYPE type) {
+    const QString prefix = itemName(type) + u'=';
+    for (const QString& line : readFormatLines()) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return defaultFormat(type);
+}
+
+bool storeUserFormat(win32::LCTYPE type, const QString& format) {
+    const QString prefix = itemName(type) + u'=';
+    QStringList lines = readFormatLines();
+    lines.removeIf([&](const QString& line) { return line.startsWith(prefix); });
+    lines.append(prefix + format);
+    QDir().mkpath(QFileInfo(formatsFilePath()).absolutePath());
+    QSaveFile file(formatsFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write((lines.join(u'\n') + u'\n').toUtf8());
+    if (!file.commit())
+        return false;
+    cachedFormatLines().lines = lines;
+    return true;
+}
+
+} // namespace
+
+namespace rt {
+
+QLocale UserLocale() {
+    return chosenLocale().value_or(QLocale::system());
+}
+
+void setUserLocale(const QLocale& locale) {
+    chosenLocale() = locale;
+}
+
+void resetUserLocale() {
+    chosenLocale().reset();
+}
+
+QString ShortDateText(const QDate& date) {
+    return FormatPattern(QDateTime(date, QTime(0, 0)), userFormat(win32::LOCALE_SSHORTDATE));
+}
+
+QString LongDateText(const QDate& date) {
+    return FormatPattern(QDateTime(date, QTime(0, 0)), userFormat(win32::LOCALE_SLONGDATE));
+}
+
+QString TimeText(const QTime& time) {
+    return FormatPattern(QDateTime(QDate(1899, 12, 30), time),
+                         userFormat(win32::LOCALE_STIMEFORMAT));
+}
+
+QString GeneralDateText(const QDateTime& dateTime) {
+    const bool dayZero = dateTime.date() == QDate(1899, 12, 30);
+    const bool midnight = dateTime.time() == QTime(0, 0);
+    if (dayZero)
+        return TimeText(dateTime.time());
+    if (midnight)
+        return ShortDateText(dateTime.date());
+    return ShortDateText(dateTime.date()) + u' ' + TimeText(dateTime.time());
+}
+
+} // namespace rt
+
+namespace win32 {
+
+BOOL SetLocaleInfoA(LCID, LCTYPE type, const char* data) {
+    if (data == nullptr || (type != LOCALE_SSHORTDATE && type != LOCALE_SLONGDATE)) {
+        SetLastError(data == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_FLAGS);
+        return FALSE;
+    }
+    if (!storeUserFormat(type, ansi::toUnicode(QByteArray(data)))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int GetLocaleInfoA(LCID, LCTYPE type, char* data, int size) {
+    if (itemName(type).isEmpty()) {
+        SetLastError(ERROR_INVALID_FLAGS);
+        return 0;
+    }
+    const QByteArray text = ansi::fromUnicode(userFormat(type));
+    const int needed = static_cast<int>(text.size()) + 1;
+    if (size == 0)
+        return needed;
+    if (data == nullptr || size < needed) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::memcpy(data, text.constData(), static_cast<size_t>(needed));
+    return needed;
+}
+
+} // namespace win32

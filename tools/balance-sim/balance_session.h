@@ -1,0 +1,45 @@
+#pragma once
+#include "tools/balance-sim/balance_protocol.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+namespace balance_sim {
+
+struct SessionTiming {
+    int replyDelayMs = 0;
+    double framesPerSecond = 10.0;
+};
+
+// One connected line: feeds received bytes to the protocol and writes its replies after the
+// reply delay, and the frames of continuous transmission at their rate, all in order.
+class BalanceSession : public QObject {
+public:
+    using Writer = std::function<void(const QByteArray&)>;
+
+    BalanceSession(const BalanceSettings& settings, const SessionTiming& timing, Writer write,
+                   QObject* parent = nullptr);
+
+    void receive(const QByteArray& bytes);
+
+private:
+    void enqueue(const QByteArray& bytes, qint64 dueMs);
+    void sendDue();
+    void followStreaming();
+
+    BalanceProtocol m_protocol;
+    SessionTiming m_timing;
+    Writer m_write;
+    QElapsedTimer m_clock;
+    // Everything goes out in the order it was queued, each item no earlier than its due time,
+    // so a frame of the stream never overtakes the delayed acknowledgement of "C1".
+    std::deque<std::pair<qint64, QByteArray>> m_queue;
+    QTimer m_sendTimer;
+    QTimer m_streamTimer;
+};
+
+} // namespace balance_sim
