@@ -4,8 +4,7 @@
 #include "controls/system_error_text.h"
 #include "platform/core/last_error.h"
 #include "platform/serial/comm_api.h"
-
-#include <string>
+#include "platform/serial/port_names.h"
 
 namespace portlynx {
 
@@ -22,9 +21,8 @@ PortCollection CommInfo::EnumAll() {
 SimpleInfo CommInfo::SerialExist(std::int16_t CommPort) {
     using namespace win32;
     SimpleInfo result{CommPort, toBoolean(false), toBoolean(false)};
-    const std::string name = "\\\\.\\COM" + std::to_string(CommPort);
-    const HANDLE handle = CreateFileA(name.c_str(), GENERIC_ALL, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileA(serial::portName(CommPort).c_str(), GENERIC_ALL, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
         result.Exist = toBoolean(true);
         COMMPROP prop = GetProperties(longFromHandle(handle));

@@ -3,9 +3,9 @@
 #include "controls/delay_ms.h"
 #include "platform/core/last_error.h"
 #include "platform/serial/comm_api.h"
+#include "platform/serial/port_names.h"
 
 #include <algorithm>
-#include <string>
 
 namespace portlynx {
 
@@ -68,9 +68,9 @@ bool SerialAPI::CommOpenPort() {
     using namespace win32;
     if (m_hDev != 0)
         return true;
-    const std::string name = "\\\\.\\COM" + std::to_string(m_CommPort);
-    m_hDev = longFromHandle(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    m_hDev = longFromHandle(CreateFileA(serial::portName(m_CommPort).c_str(),
+                                        GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     const std::string definition = "baud=" + std::to_string(m_BaudRate) + " parity=N data=8 stop=1";
     m_Timeouts = {MAXDWORD, 0, 1000, 1000, 0};
     const bool opened =

@@ -46,6 +46,10 @@ std::string defaultDevicePath(int port) {
 
 } // namespace
 
+std::string portName(int port) {
+    return std::string(kPortPrefix) + std::to_string(port);
+}
+
 int portNumberFromName(std::string_view name) {
     if (name.size() <= kPortPrefix.size())
         return 0;

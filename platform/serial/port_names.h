@@ -18,6 +18,9 @@ inline constexpr const char* kDevicesVariable = "PORTLYNX_DEVICES";
 // give it ttys of their own; unset on a real installation.
 inline constexpr const char* kSystemRootVariable = "PORTLYNX_SYSTEM_ROOT";
 
+// "\\.\COM" followed by the port number in decimal.
+std::string portName(int port);
+
 // The number that "\\.\COMn" names (COM in any case, n decimal from 1 without leading zeros),
 // or 0 when the name names no port.
 int portNumberFromName(std::string_view name);

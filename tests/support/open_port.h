@@ -2,19 +2,14 @@
 // Opens a port the way the communication controls do. Header only: tests that use it link the
 // serial layer themselves.
 #include "platform/serial/comm_api.h"
-
-#include <string>
+#include "platform/serial/port_names.h"
 
 namespace test {
 
-inline std::string portName(int port) {
-    return "\\\\.\\COM" + std::to_string(port);
-}
-
 inline win32::HANDLE openPort(int port,
                               win32::DWORD access = win32::GENERIC_READ | win32::GENERIC_WRITE) {
-    return win32::CreateFileA(portName(port).c_str(), access, 0, nullptr, win32::OPEN_EXISTING,
-                              win32::FILE_ATTRIBUTE_NORMAL, nullptr);
+    return win32::CreateFileA(serial::portName(port).c_str(), access, 0, nullptr,
+                              win32::OPEN_EXISTING, win32::FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // Sets the line as the serial transport does, which also makes it binary.

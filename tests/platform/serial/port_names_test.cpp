@@ -58,6 +58,11 @@ TEST(PortNames, ReadsThePortNumberFromTheName) {
         EXPECT_EQ(serial::portNumberFromName(c.name), c.port) << c.name;
 }
 
+TEST(PortNames, NameOfAPortHasItsNumberInDecimal) {
+    EXPECT_EQ(serial::portName(12), "\\\\.\\COM12");
+    EXPECT_EQ(serial::portNumberFromName(serial::portName(256)), 256);
+}
+
 TEST(PortNames, DeviceFolderComesFromTheEnvironment) {
     struct Case {
         QByteArray devices;
