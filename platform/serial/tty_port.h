@@ -8,6 +8,7 @@ namespace serial {
 
 // An open tty with the settings the platform keeps for its handle. Closing the descriptor
 // releases the port's lock; the exclusive mode is lifted first so that the next open works.
+// The table of handles may be used from any thread; one handle from one thread at a time.
 class TtyPort {
 public:
     TtyPort(int fd, const win32::DCB& dcb) : fd(fd), dcb(dcb) {}

@@ -1,0 +1,98 @@
+#include "platform/ui/data_grid.h"
+
+#include <QHeaderView>
+
+namespace ui {
+
+QVariant GridColumnsModel::data(const QModelIndex& index, int role) const {
+    const QVariant value = QIdentityProxyModel::data(index, role);
+    if (role != Qt::DisplayRole || index.column() >= static_cast<int>(columnOfSource.size()))
+        return value;
+    const int column = columnOfSource[index.column()];
+    if (column < 0 || columns[column].format.isEmpty() || !formatter || value.isNull())
+        return value;
+    return formatter(value, columns[column].format);
+}
+
+QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole &&
+        section < static_cast<int>(columnOfSource.size()) && columnOfSource[section] >= 0)
+        return columns[columnOfSource[section]].caption;
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    connect(this, &QTableView::clicked, this, &DataGrid::Click);
+    connect(this, &QTableView::doubleClicked, this, &DataGrid::DblClick);
+    connect(&m_columns, &QAbstractItemModel::modelReset, this, &DataGrid::matchColumns);
+    connect(&m_columns, &QAbstractItemModel::columnsInserted, this, &DataGrid::matchColumns);
+    setModel(&m_columns);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::RowColChange);
+}
+
+void DataGrid::AddColumn(const QString& caption, const QString& dataField, const QString& format) {
+    m_columns.columns.push_back({caption, dataField, format});
+    matchColumns();
+}
+
+void DataGrid::setColumnCaption(int index, const QString& caption) {
+    m_columns.columns.at(index).caption = caption;
+    horizontalHeader()->viewport()->update();
+}
+
+void DataGrid::setColumnFormat(int index, const QString& format) {
+    m_columns.columns.at(index).format = format;
+    viewport()->update();
+}
+
+void DataGrid::setFormatter(GridFormatter formatter) {
+    m_columns.formatter = std::move(formatter);
+    viewport()->update();
+}
+
+void DataGrid::setDataSource(QAbstractItemModel* model) {
+    m_columns.setSourceModel(model);
+    matchColumns();
+}
+
+void DataGrid::setRow(int row) {
+    setCurrentIndex(m_columns.index(row, currentIndex().isValid() ? currentIndex().column() : 0));
+}
+
+int DataGrid::VisibleRows() const {
+    const int top = rowAt(0);
+    if (top < 0)
+        return 0;
+    int bottom = rowAt(viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = m_columns.rowCount() - 1;
+    return bottom - top + 1;
+}
+
+// Shows the source columns named by the grid's columns, in the grid's order; hides the rest.
+void DataGrid::matchColumns() {
+    const QAbstractItemModel* source = m_columns.sourceModel();
+    const int sourceColumns = source != nullptr ? source->columnCount() : 0;
+    m_columns.columnOfSource.assign(sourceColumns, -1);
+    QHeaderView* header = horizontalHeader();
+    int visual = 0;
+    for (int column = 0; column < ColumnCount(); ++column) {
+        for (int s = 0; s < sourceColumns; ++s) {
+            const QString field = source->headerData(s, Qt::Horizontal).toString();
+            if (m_columns.columnOfSource[s] < 0 &&
+                field.compare(m_columns.columns[column].dataField, Qt::CaseInsensitive) == 0) {
+                m_columns.columnOfSource[s] = column;
+                header->moveSection(header->visualIndex(s), visual++);
+                break;
+            }
+        }
+    }
+    for (int s = 0; s < sourceColumns; ++s)
+        header->setSectionHidden(s, m_columns.columnOfSource[s] < 0 && ColumnCount() > 0);
+}
+
+} // namespace ui

@@ -1,0 +1,235 @@
+#include "platform/ui/form.h"
+
+#include "platform/core/runtime_error.h"
+#include "platform/ui/command_button.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/menu_item.h"
+#include "platform/ui/text_box.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+constexpr int kFormAlreadyDisplayed = 400;
+}
+
+Form::Form(const QString& name, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_layout(new QVBoxLayout(this)), m_client(new QWidget(this)) {
+    setObjectName(name);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_client);
+    connect(qApp, &QApplication::focusChanged, this, &Form::validateOnFocusChange);
+    qApp->installEventFilter(this);
+}
+
+Form::~Form() {
+    // The base class closes the window after this point; nothing of this class may run then.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+}
+
+void Form::load() {
+    if (m_loaded)
+        return;
+    // Marked first: the load routine may touch the window again.
+    m_loaded = true;
+    Form_Load();
+}
+
+void Form::Show() {
+    load();
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::showModal() {
+    load();
+    if (isVisible())
+        rt::raise(kFormAlreadyDisplayed,
+                  QStringLiteral("Form already displayed; can't show modally"));
+    dialogs().runModal(*this);
+}
+
+bool Form::unload() {
+    if (!m_loaded)
+        return true;
+    int Cancel = 0;
+    Form_Unload(Cancel);
+    if (Cancel != 0)
+        return false;
+    m_loaded = false;
+    hide();
+    emit unloaded();
+    return true;
+}
+
+void Form::setBorderStyle(BorderStyle style) {
+    if (style == BorderStyle::FixedSingle) {
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint);
+        m_layout->setSizeConstraint(QLayout::SetFixedSize);
+        m_client->setFixedSize(m_client->size());
+    } else {
+        setWindowFlags(Qt::Window);
+        m_layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+        m_client->setMinimumSize(0, 0);
+        m_client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void Form::setClientSize(int widthTwips, int heightTwips) {
+    const QSize size(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    if (m_layout->sizeConstraint() == QLayout::SetFixedSize) {
+        m_client->setFixedSize(size);
+    } else {
+        m_client->resize(size);
+        const int menuHeight = m_menuBar != nullptr ? m_menuBar->sizeHint().height() : 0;
+        resize(size.width(), size.height() + menuHeight);
+    }
+}
+
+int Form::ScaleWidth() const {
+    return pixelsToTwips(m_client->width());
+}
+int Form::ScaleHeight() const {
+    return pixelsToTwips(m_client->height());
+}
+int Form::Width() const {
+    return pixelsToTwips(frameGeometry().width());
+}
+int Form::Height() const {
+    return pixelsToTwips(frameGeometry().height());
+}
+
+QObject* Form::findControl(const QString& name, int index) const {
+    for (const ControlEntry& entry : m_controls)
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0 && entry.index == index)
+            return entry.object;
+    return nullptr;
+}
+
+void Form::registerControl(QObject* control, const ControlName& name) {
+    control->setObjectName(name.name);
+    m_controls.push_back({control, name.name, name.index});
+}
+
+MenuItem* Form::addMenu(const ControlName& name, const QString& caption, MenuItem* parent,
+                        const QKeySequence& shortcut) {
+    auto* item = new MenuItem(this);
+    item->setCaption(caption);
+    item->setShortcut(shortcut);
+    if (parent != nullptr) {
+        parent->dropDown()->addAction(item);
+    } else {
+        if (m_menuBar == nullptr) {
+            m_menuBar = new QMenuBar(this);
+            m_layout->setMenuBar(m_menuBar);
+        }
+        m_menuBar->addAction(item);
+    }
+    // Shortcuts work while the drop-down is closed only for actions of the window itself.
+    addAction(item);
+    registerControl(item, name);
+    return item;
+}
+
+bool Form::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_loaded)
+        Form_Activate();
+    // Deactivation means another window of the program became active, not another program.
+    else if (event->type() == QEvent::WindowDeactivate && m_loaded &&
+             QApplication::activeWindow() != nullptr && QApplication::activeWindow() != this)
+        Form_Deactivate();
+    return QWidget::event(event);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        m_previewedKey = nullptr;
+    } else if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->window() == this) {
+        auto* receiver = static_cast<QWidget*>(watched);
+        // A key that its receiver ignores travels up through the parents as the same event;
+        // the window looks at it once, at its first receiver.
+        const bool travelling = event == m_previewedKey && m_previewedReceiver != nullptr &&
+                                receiver != m_previewedReceiver &&
+                                receiver->isAncestorOf(m_previewedReceiver);
+        if (!travelling) {
+            m_previewedKey = event;
+            m_previewedReceiver = receiver;
+            return previewKey(static_cast<QKeyEvent*>(event));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Form::previewKey(QKeyEvent* event) {
+    int keyCode = virtualKeyCode(event->key());
+    if (m_keyPreview && keyCode != 0) {
+        Form_KeyDown(keyCode, shiftState(event->modifiers()));
+        if (keyCode == 0)
+            return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        for (const ControlEntry& entry : m_controls)
+            if (auto* button = qobject_cast<CommandButton*>(entry.object);
+                button != nullptr && button->isCancel() && button->isEnabled()) {
+                emit button->Click();
+                return true;
+            }
+    }
+    return false;
+}
+
+void Form::validateOnFocusChange(QWidget* old, QWidget* now) {
+    auto* box = qobject_cast<TextBox*>(old);
+    if (m_restoringFocus || box == nullptr || now == nullptr || box->window() != this ||
+        now->window() != this)
+        return;
+    int Cancel = 0;
+    emit box->Validate(Cancel);
+    if (Cancel != 0) {
+        m_restoringFocus = true;
+        box->setFocus(Qt::OtherFocusReason);
+        m_restoringFocus = false;
+    }
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_loaded)
+        Form_Resize();
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_centered && !event->spontaneous() && screen() != nullptr) {
+        QRect place = frameGeometry();
+        place.moveCenter(screen()->availableGeometry().center());
+        move(place.topLeft());
+    }
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    emit hidden();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    if (unload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace ui

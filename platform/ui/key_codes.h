@@ -1,0 +1,15 @@
+#pragma once
+// Key codes and shift states as the program's key handlers compare them: 27 ESC, 119 F8, "A" 65;
+// shift 1, control 2, alt 4.
+#include <Qt>
+
+namespace ui {
+
+inline constexpr int vbKeyEscape = 27;
+inline constexpr int vbKeyF8 = 119;
+
+// The key code of a key; 0 for a key the program has no code for.
+int virtualKeyCode(int qtKey);
+int shiftState(Qt::KeyboardModifiers modifiers);
+
+} // namespace ui

@@ -1,0 +1,85 @@
+#include "platform/ui/data_grid.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataGridTest : public ::testing::Test {
+protected:
+    DataGridTest() : rows(0, 4) {
+        rows.setHorizontalHeaderLabels({"Lp", "Masa", "opis", "Godzina"});
+        grid.AddColumn("Godzina", "Godzina", "hh:mm:ss");
+        grid.AddColumn("Lp", "Lp");
+        grid.AddColumn("Odczyt", "Masa", "0.00000");
+        grid.setFormatter([](const QVariant& value, const QString& pattern) {
+            return pattern + "|" + value.toString();
+        });
+        grid.setDataSource(&rows);
+        grid.resize(400, 200);
+    }
+
+    void addRows(int count) {
+        for (int i = 0; i < count; ++i)
+            rows.appendRow({new QStandardItem(QString::number(rows.rowCount() + 1)),
+                            new QStandardItem("12.5"), new QStandardItem(" "),
+                            new QStandardItem("10:00:00")});
+    }
+
+    // The texts the grid shows in a row, left to right.
+    QStringList shownRow(int row) const {
+        QStringList texts;
+        const QHeaderView* header = grid.horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical))
+                texts << grid.model()->index(row, logical).data().toString();
+        }
+        return texts;
+    }
+
+    QStandardItemModel rows;
+    ui::DataGrid grid;
+};
+
+TEST_F(DataGridTest, ShowsTheNamedFieldsInColumnOrderWithCaptionsAndFormats) {
+    addRows(1);
+    EXPECT_EQ(shownRow(0), QStringList({"hh:mm:ss|10:00:00", "1", "0.00000|12.5"}));
+    const QHeaderView* header = grid.horizontalHeader();
+    EXPECT_EQ(grid.model()->headerData(header->logicalIndex(2), Qt::Horizontal).toString(),
+              "Odczyt");
+    grid.setColumnCaption(2, "Reading");
+    EXPECT_EQ(grid.model()->headerData(header->logicalIndex(2), Qt::Horizontal).toString(),
+              "Reading");
+}
+
+TEST_F(DataGridTest, VisibleRowsCountsTheRowsShownAtOnce) {
+    grid.show();
+    addRows(2);
+    EXPECT_EQ(grid.VisibleRows(), 2);
+    addRows(100);
+    const int rowHeight = grid.rowHeight(0);
+    const int expected = (grid.viewport()->height() + rowHeight - 1) / rowHeight;
+    EXPECT_EQ(grid.VisibleRows(), expected);
+    EXPECT_LT(expected, 102);
+}
+
+TEST_F(DataGridTest, DoubleClickMakesTheRowCurrentAndRaisesItsEvents) {
+    addRows(3);
+    grid.show();
+    int doubleClicks = 0;
+    int moves = 0;
+    QObject::connect(&grid, &ui::DataGrid::DblClick, [&] { ++doubleClicks; });
+    QObject::connect(&grid, &ui::DataGrid::RowColChange, [&] { ++moves; });
+    const QRect cell = grid.visualRect(grid.model()->index(1, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_GE(moves, 1);
+}
+
+} // namespace
