@@ -1,0 +1,71 @@
+#include "platform/winsock/winsock.h"
+
+#include "tests/platform/winsock/winsock_fixture.h"
+#include "tests/support/loopback_peer.h"
+#include "tests/support/wait.h"
+
+namespace {
+
+using namespace winsock;
+using WinsockSockets = test::WinsockFixture;
+
+TEST_F(WinsockSockets, StartUpGivesVersionOneOneAndTheLargestDatagram) {
+    EXPECT_EQ(m_data.wVersion, 0x0101);
+    EXPECT_EQ(m_data.iMaxUdpDg, 65507);
+    WSADATA data{};
+    EXPECT_EQ(WSAStartup(0x0001, &data), WSAVERNOTSUPPORTED);
+}
+
+TEST_F(WinsockSockets, AClosedHandleIsNoSocketAndIsNeverReused) {
+    const SOCKET first = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    closesocket(first);
+    const SOCKET second = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    m_sockets.push_back(second);
+    EXPECT_NE(first, second);
+    char byte = 0;
+    EXPECT_EQ(send(first, &byte, 1, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+}
+
+TEST_F(WinsockSockets, RefusedConnectWouldBlockThenNotifiesConnectWithTheError) {
+    const SOCKET s = selectedStreamSocket();
+    EXPECT_EQ(connectTo(s, test::unusedLoopbackPort()), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+    ASSERT_TRUE(test::waitUntil([] { return !notifications().empty(); }));
+    test::pumpFor(50);
+    ASSERT_EQ(notifications().size(), 1u);
+    EXPECT_EQ(notifications()[0].event, FD_CONNECT);
+    EXPECT_EQ(notifications()[0].error, WSAECONNREFUSED);
+    EXPECT_EQ(notifications()[0].wParam, static_cast<win32::WPARAM>(s));
+}
+
+TEST_F(WinsockSockets, ReadIsNotifiedAgainOnlyAfterARecvAndThePeerCloseLast) {
+    test::LoopbackPeer peer;
+    const SOCKET s = selectedStreamSocket();
+    connectTo(s, peer.port());
+    QTcpSocket* client = peer.waitForClient();
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(test::waitUntil([] { return countOf(FD_WRITE) == 1; }));
+    EXPECT_EQ(notifications()[0].event, FD_CONNECT);
+    EXPECT_EQ(notifications()[0].error, 0);
+
+    client->write("ab");
+    ASSERT_TRUE(test::waitUntil([] { return countOf(FD_READ) == 1; }));
+    client->write("cd");
+    client->flush();
+    test::pumpFor(100);
+    EXPECT_EQ(countOf(FD_READ), 1);
+
+    char buffer[16] = {};
+    EXPECT_EQ(recv(s, buffer, 1, 0), 1);
+    ASSERT_TRUE(test::waitUntil([] { return countOf(FD_READ) == 2; }));
+    EXPECT_EQ(recv(s, buffer, sizeof buffer, 0), 3);
+    EXPECT_EQ(QByteArray(buffer, 3), "bcd");
+
+    client->disconnectFromHost();
+    ASSERT_TRUE(test::waitUntil([] { return countOf(FD_CLOSE) == 1; }));
+    EXPECT_EQ(notifications().back().error, 0);
+    EXPECT_EQ(countOf(FD_WRITE), 1);
+}
+
+} // namespace
