@@ -3,6 +3,7 @@
 // is the link. Opening connects and waits up to 3000 ms for the outcome while dispatching
 // messages; state changes and errors go back to the containing control.
 #include "controls/csocket.h"
+#include "controls/link_settings.h"
 #include "controls/linkora.h"
 
 #include <QByteArray>
@@ -14,17 +15,17 @@
 namespace portlynx::transport {
 
 // In a namespace of its own: the link source enumeration already uses the name TCP.
-class TCP : public ILinkora {
+class TCP : public ILinkora, public NetSettings {
 public:
     explicit TCP(CommCallbacks& container);
     ~TCP() override;
 
-    QString RemoteHost() const;
+    QString RemoteHost() const override;
     // Drops a live connection or abandons a connect in progress, then stores the host.
-    void SetRemoteHost(const QString& value);
-    std::int32_t RemotePort() const;
+    void SetRemoteHost(const QString& value) override;
+    std::int32_t RemotePort() const override;
     // Ignored while connected.
-    void SetRemotePort(std::int32_t value);
+    void SetRemotePort(std::int32_t value) override;
 
     bool CommOpen() const override;
     void SetCommOpen(bool& value) override;

@@ -1,0 +1,42 @@
+#pragma once
+// The generation pass: fills the language file with every text of the program at once, for a
+// translator to work on, and then ends the program.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+struct ProgramState;
+
+namespace ui {
+class Form;
+}
+
+// The windows the generation pass translates; each window adds itself with a function that
+// loads it (running its own load) and gives it back.
+class TranslatedWindows {
+public:
+    using Loader = std::function<ui::Form&()>;
+
+    void add(const QString& name, Loader load);
+    // The loader of the window with that name, nullptr when none was added.
+    const Loader* find(const QString& name) const;
+
+private:
+    struct Entry {
+        QString name;
+        Loader load;
+    };
+    std::vector<Entry> m_windows;
+};
+
+namespace Module1 {
+
+// Deletes opisy.ini and writes "ok"="n" into its empty-named section, builds the message table,
+// translates the windows of the pass that exist in their fixed order (each is loaded first),
+// switches the language file's "ok" flag off so the next start runs the program, and then calls
+// endProgram, which must end the program without unloading any window.
+void GenerujPlikJezykowy(ProgramState& state, const TranslatedWindows& windows,
+                         const std::function<void()>& endProgram);
+
+} // namespace Module1

@@ -1,0 +1,76 @@
+#include "app/core/program_settings.h"
+
+#include "app/core/ini_file.h"
+#include "app/core/program_state.h"
+
+#include "platform/core/locale_number.h"
+#include "platform/core/runtime_error.h"
+
+QString SettingsFilePath(const ProgramState& state) {
+    return state.ProgramFolder + u'\\' + SettingKeys::kFileName.toString();
+}
+
+QString ReadSetting(const ProgramState& state, const SettingKey& key) {
+    return INI::GetINI(SettingsFilePath(state), key.section.toString(), key.key.toString(),
+                       key.defaultValue.toString());
+}
+
+bool WriteSetting(const ProgramState& state, const SettingKey& key, const QString& value) {
+    return INI::WriteINI(SettingsFilePath(state), key.section.toString(), key.key.toString(),
+                         value);
+}
+
+namespace mUstawienia {
+
+namespace {
+
+// The texts the settings file holds for a Boolean.
+constexpr QStringView kTrue = u"True";
+constexpr QStringView kFalse = u"False";
+
+bool textToBoolean(const QString& text) {
+    if (text.compare(kTrue, Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(kFalse, Qt::CaseInsensitive) == 0)
+        return false;
+    return LocaleNumber::toDouble(text) != 0;
+}
+
+QString booleanText(bool value) {
+    return (value ? kTrue : kFalse).toString();
+}
+
+bool BooleanSetting(const QString& text, const SettingKey& key) {
+    try {
+        return textToBoolean(text);
+    } catch (const rt::RuntimeError&) {
+        // A hand-edited value that is no Boolean must not stop the start: the key's default
+        // stands in for it, and the next save writes that default back.
+        return textToBoolean(key.defaultValue.toString());
+    }
+}
+
+} // namespace
+
+void WczytajUstawienia(ProgramState& state) {
+    using namespace SettingKeys;
+    state.FastExportEnabled =
+        BooleanSetting(ReadSetting(state, kFastExportEnabled), kFastExportEnabled);
+    state.FastExportFileName = ReadSetting(state, kFastExportFileName);
+    state.PomiarShowNote = BooleanSetting(ReadSetting(state, kPomiarShowNote), kPomiarShowNote);
+    state.PomiarShowSave = BooleanSetting(ReadSetting(state, kPomiarShowSave), kPomiarShowSave);
+    state.CmdSendUnstable = ReadSetting(state, kCmdSendUnstable);
+    state.CmdSendStable = ReadSetting(state, kCmdSendStable);
+}
+
+void ZapiszUstawienia(const ProgramState& state) {
+    using namespace SettingKeys;
+    WriteSetting(state, kFastExportEnabled, booleanText(state.FastExportEnabled));
+    WriteSetting(state, kFastExportFileName, state.FastExportFileName);
+    WriteSetting(state, kPomiarShowNote, booleanText(state.PomiarShowNote));
+    WriteSetting(state, kPomiarShowSave, booleanText(state.PomiarShowSave));
+    WriteSetting(state, kCmdSendUnstable, state.CmdSendUnstable);
+    WriteSetting(state, kCmdSendStable, state.CmdSendStable);
+}
+
+} // namespace mUstawienia

@@ -1,0 +1,259 @@
+#include "controls/comm.h"
+
+#include "controls/ignore_errors.h"
+#include "controls/message_box.h"
+#include "controls/system_error_text.h"
+#include "controls/version_info.h"
+#include "platform/core/last_error.h"
+#include "platform/core/pump_messages.h"
+#include "platform/core/runtime_error.h"
+
+namespace portlynx {
+
+namespace {
+
+constexpr int kPollingIntervalMs = 10;
+constexpr std::int32_t kMaxTimeOut = 65535;
+constexpr std::int16_t kStateTrue = -1;
+constexpr std::int16_t kStateFalse = 0;
+
+} // namespace
+
+template <typename Steps> void Comm::reportErrors(Steps steps) {
+    try {
+        steps();
+    } catch (const rt::RuntimeError& error) {
+        RaiseError(error.number(), error.description(), m_CommSource);
+    }
+}
+
+template <typename Work> void Comm::onTimer(Work work) {
+    ++m_timerDepth;
+    work();
+    --m_timerDepth;
+}
+
+Comm::Comm(const TransportFactory& makeTransports, CommEvents& events)
+    : m_transports(makeTransports(*this)), m_events(events) {
+    TimerChechBuffer.setInterval(kPollingIntervalMs);
+    TimerTimeOut.setSingleShot(true);
+    connect(&TimerChechBuffer, &QTimer::timeout, this, [this] {
+        onTimer([this] {
+            if (m_CommSource != None)
+                CheckBuffer();
+        });
+    });
+    connect(&TimerTimeOut, &QTimer::timeout, this, [this] { onTimer([this] { onTimeOut(); }); });
+}
+
+Comm::~Comm() {
+    Terminate();
+}
+
+void Comm::Terminate() {
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    TimerChechBuffer.stop();
+    TimerTimeOut.stop();
+    if (m_Comm != nullptr) {
+        bool closed = false;
+        IgnoreRuntimeErrors([&] { m_Comm->SetCommOpen(closed); });
+        IgnoreRuntimeErrors([&] { RaiseCommState(); });
+    }
+    m_Comm = nullptr;
+}
+
+ILinkora& Comm::transport() const {
+    if (m_Comm == nullptr)
+        rt::raise(rt::kObjectNotSet);
+    return *m_Comm;
+}
+
+void Comm::SetMaxFrameSize(std::int32_t value) {
+    m_MaxFrameSize = value;
+    m_propertiesChanged = true;
+}
+
+void Comm::SetMarkersEndOfFrame(const QByteArray& value) {
+    m_Markers = value.isEmpty() ? kDefaultMarkers : value;
+    ClearBuffer();
+    m_propertiesChanged = true;
+}
+
+void Comm::SetCommSource(std::int32_t value) {
+    reportErrors([&] {
+        SetCommOpen(false);
+        switch (value) {
+        case None:
+            m_Comm = nullptr;
+            break;
+        case TCP:
+            m_Comm = m_transports.TCP1.get();
+            break;
+        case Serial:
+            m_Comm = m_transports.SerialAPI1.get();
+            break;
+        default:
+            break;
+        }
+        m_CommSource = value;
+    });
+}
+
+std::int16_t Comm::SerialPort() const {
+    const auto* settings = dynamic_cast<const SerialSettings*>(m_transports.SerialAPI1.get());
+    return settings != nullptr ? settings->CommPort() : 0;
+}
+
+void Comm::SetSerialPort(std::int16_t value) {
+    if (auto* settings = dynamic_cast<SerialSettings*>(m_transports.SerialAPI1.get()))
+        settings->SetCommPort(value);
+}
+
+std::int32_t Comm::SerialBaudRate() const {
+    const auto* settings = dynamic_cast<const SerialSettings*>(m_transports.SerialAPI1.get());
+    return settings != nullptr ? settings->BaudRate() : 0;
+}
+
+void Comm::SetSerialBaudRate(std::int32_t value) {
+    if (auto* settings = dynamic_cast<SerialSettings*>(m_transports.SerialAPI1.get()))
+        settings->SetBaudRate(value);
+}
+
+QString Comm::NetRemoteHost() const {
+    const auto* settings = dynamic_cast<const NetSettings*>(m_transports.TCP1.get());
+    return settings != nullptr ? settings->RemoteHost() : QString();
+}
+
+void Comm::SetNetRemoteHost(const QString& value) {
+    if (auto* settings = dynamic_cast<NetSettings*>(m_transports.TCP1.get()))
+        settings->SetRemoteHost(value);
+}
+
+std::int32_t Comm::NetRemotePort() const {
+    const auto* settings = dynamic_cast<const NetSettings*>(m_transports.TCP1.get());
+    return settings != nullptr ? settings->RemotePort() : 0;
+}
+
+void Comm::SetNetRemotePort(std::int32_t value) {
+    if (auto* settings = dynamic_cast<NetSettings*>(m_transports.TCP1.get()))
+        settings->SetRemotePort(value);
+}
+
+void Comm::ClearBuffer() {
+    if (m_Comm != nullptr)
+        IgnoreRuntimeErrors([&] { m_Comm->InputData(); });
+    m_Buffer.clear();
+}
+
+QByteArray Comm::InputData() {
+    QByteArray text;
+    text.swap(m_Buffer);
+    return text;
+}
+
+bool Comm::CommOpen() const {
+    return m_Comm != nullptr && m_Comm->CommOpen();
+}
+
+void Comm::SetCommOpen(bool value) {
+    if (m_Comm == nullptr)
+        return;
+    reportErrors([&] {
+        m_CountTO = 0;
+        bool state = value;
+        transport().SetCommOpen(state);
+        ::PumpMessages();
+        if (CommOpen())
+            TimerChechBuffer.start();
+        else
+            TimerChechBuffer.stop();
+        RaiseCommState();
+    });
+}
+
+void Comm::OutputData(const QByteArray& strToSent, std::int32_t timeOut) {
+    if (!CommOpen())
+        return;
+    ::PumpMessages();
+    QByteArray text = strToSent;
+    transport().SetOutputData(text);
+    if (timeOut < 0 || timeOut > kMaxTimeOut)
+        rt::raise(rt::kInvalidPropertyValue);
+    TimerTimeOut.stop();
+    // An interval of 0 never elapses.
+    if (timeOut > 0)
+        TimerTimeOut.start(timeOut);
+    else
+        TimerTimeOut.setInterval(0);
+}
+
+void Comm::CheckBuffer() {
+    reportErrors([&] {
+        TimerChechBuffer.stop();
+        m_Buffer += transport().InputData();
+        const std::int32_t n = CountFrames();
+        if (n > 0) {
+            const qsizetype pos = m_Buffer.indexOf(m_Markers);
+            TimerTimeOut.stop();
+            m_CountTO = 0;
+            const QByteArray frame = m_Buffer.left(pos + m_Markers.size());
+            bool clearFrameData = true;
+            m_events.OnComm(frame, n, static_cast<std::int32_t>(m_Buffer.size()), clearFrameData);
+            // The handler may have taken text out of the buffer: never remove more than is there.
+            if (clearFrameData && m_Buffer.size() >= frame.size())
+                m_Buffer.remove(0, frame.size());
+        }
+        TimerChechBuffer.start();
+    });
+}
+
+std::int32_t Comm::CountFrames() {
+    std::int32_t n = 0;
+    reportErrors([&] {
+        if (m_Buffer.size() < 3)
+            return;
+        for (qsizetype p = m_Buffer.indexOf(m_Markers); p >= 0;
+             p = m_Buffer.indexOf(m_Markers, p + m_Markers.size()))
+            ++n;
+        if (m_Buffer.size() > m_MaxFrameSize && n == 0) {
+            ::PumpMessages();
+            m_events.IncorrectFrames();
+            ::PumpMessages();
+        }
+    });
+    return n;
+}
+
+void Comm::onTimeOut() {
+    TimerTimeOut.stop();
+    ++m_CountTO;
+    if (CountFrames() == 0)
+        m_events.TimeOut(TimerTimeOut.interval(), m_CountTO);
+}
+
+void Comm::RaiseCommState() {
+    const std::int16_t state = transport().CommOpen() ? kStateTrue : kStateFalse;
+    if (state != m_LastState) {
+        m_LastState = state;
+        m_events.CommIsOpen(state == kStateTrue);
+    }
+}
+
+void Comm::RaiseError(std::int32_t number, const QString& description, std::int32_t source) {
+    if (number == 0)
+        number = static_cast<std::int32_t>(win32::GetLastError());
+    IgnoreRuntimeErrors([&] { RaiseCommState(); });
+    const QString text = GetSystemErrorText(number);
+    m_events.ErrorComm(number, text.isEmpty() ? description : text, source);
+}
+
+void Comm::About() {
+    showMessageBox(kOkOnly, QString::fromLatin1(version::kProductName),
+                   QString::fromLatin1(version::kCompanyName) + QLatin1Char('\r') +
+                       QString::fromLatin1(version::kProductName) + QLatin1Char('\r') +
+                       version::versionLine());
+}
+
+} // namespace portlynx

@@ -1,0 +1,421 @@
+#include "controls/comm_object.h"
+
+#include "controls/dispatch_arguments.h"
+#include "controls/server_objects.h"
+#include "controls/type_library.h"
+#include "platform/automation/guid_compare.h"
+#include "platform/automation/qt_variant.h"
+#include "platform/core/ansi_text.h"
+#include "platform/core/runtime_error.h"
+
+#include <QTimer>
+
+#include <cstring>
+
+namespace portlynx {
+
+namespace {
+
+enum CommMember : DISPID {
+    kMaxFrameSize = 0x6803000A,
+    kMarkersEndOfFrame = 0x68030009,
+    kCommSource = 0x68030008,
+    kSerialPort = 0x68030007,
+    kSerialBaudRate = 0x68030006,
+    kNetRemoteHost = 0x68030005,
+    kNetRemotePort = 0x68030004,
+    kClearBuffer = 0x6003000B,
+    kInputCount = 0x68030003,
+    kInputData = 0x68030002,
+    kPeekInputData = 0x68030001,
+    kCommOpen = 0x68030000,
+    kOutputData = 0x6003000C,
+    kRaiseCommState = 0x60030015,
+    kRaiseError = 0x60030016,
+    kAbout = DISPID_ABOUTBOX,
+};
+
+enum CommEvent : DISPID {
+    kOnComm = 1,
+    kErrorComm = 2,
+    kTimeOut = 3,
+    kCommIsOpen = 4,
+    kIncorrectFrames = 5,
+};
+
+const OLECHAR* kMarkersKey = u"MarkersEndOfFrame";
+const OLECHAR* kMaxFrameSizeKey = u"MaxFrameSize";
+
+VARIANT longValue(std::int32_t value) {
+    VARIANT v{};
+    v.vt = VT_I4;
+    v.u.lVal = value;
+    return v;
+}
+
+VARIANT boolValue(bool value) {
+    VARIANT v{};
+    v.vt = VT_BOOL;
+    v.u.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+
+VARIANT textValue(const QString& value) {
+    VARIANT v{};
+    v.vt = VT_BSTR;
+    v.u.bstrVal = automation::toBstr(value);
+    return v;
+}
+
+// The link text of a host's text: one byte per character in the ANSI code page.
+QByteArray linkText(const QString& text) {
+    return ansi::fromUnicode(text);
+}
+
+enum class Access { Get, Put, Method };
+
+// Which way the call uses the member; DISP_E_MEMBERNOTFOUND when the member has no such use.
+Access accessOf(WORD flags, bool canGet, bool canPut, bool isMethod) {
+    if (isMethod && (flags & DISPATCH_METHOD) != 0)
+        return Access::Method;
+    if (canGet && (flags & DISPATCH_PROPERTYGET) != 0)
+        return Access::Get;
+    if (canPut && (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0)
+        return Access::Put;
+    throw InvokeFailure{DISP_E_MEMBERNOTFOUND};
+}
+
+void setResult(VARIANT* result, VARIANT value) {
+    if (result == nullptr) {
+        VariantClear(&value);
+        return;
+    }
+    VariantClear(result);
+    *result = value;
+}
+
+} // namespace
+
+class CommObject::BusyScope {
+public:
+    explicit BusyScope(CommObject& object) : m_object(object) { ++m_object.m_busy; }
+    ~BusyScope() { --m_object.m_busy; }
+
+private:
+    CommObject& m_object;
+};
+
+CommObject::CommObject(const TransportFactory& makeTransports)
+    : m_events(*this, kCommEventsId), m_comm(makeTransports, *this) {
+    server::objectCreated();
+}
+
+CommObject::~CommObject() {
+    m_comm.Terminate();
+    server::objectDestroyed();
+}
+
+HRESULT CommObject::QueryInterface(REFIID iid, void** out) {
+    if (out == nullptr)
+        return E_POINTER;
+    *out = nullptr;
+    if (iid == nullptr)
+        return E_INVALIDARG;
+    if (*iid == IID_IUnknown || *iid == IID_IDispatch || *iid == kCommInterfaceId)
+        *out = static_cast<IDispatch*>(this);
+    else if (*iid == IID_IConnectionPointContainer)
+        *out = static_cast<IConnectionPointContainer*>(this);
+    else if (*iid == IID_IPersistPropertyBag)
+        *out = static_cast<IPersistPropertyBag*>(this);
+    else
+        return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+ULONG CommObject::AddRef() {
+    return ++m_references;
+}
+
+ULONG CommObject::Release() {
+    const ULONG left = --m_references;
+    if (left == 0) {
+        if (inUse())
+            deleteWhenIdle();
+        else
+            delete this;
+    }
+    return left;
+}
+
+void CommObject::deleteWhenIdle() {
+    // A nested message loop may run this while a timer of the control is still at work: then
+    // it waits for the next turn.
+    QTimer::singleShot(0, [this] {
+        if (inUse())
+            deleteWhenIdle();
+        else
+            delete this;
+    });
+}
+
+HRESULT CommObject::GetTypeInfoCount(UINT* count) {
+    if (count == nullptr)
+        return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT CommObject::GetTypeInfo(UINT, LCID, void** typeInfo) {
+    if (typeInfo != nullptr)
+        *typeInfo = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT CommObject::GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, DISPID* ids) {
+    if (names == nullptr || ids == nullptr || count == 0 || names[0] == nullptr)
+        return E_INVALIDARG;
+    for (UINT i = 0; i < count; ++i)
+        ids[i] = -1;
+    const QString name = QString::fromUtf16(names[0]);
+    const TLIB_TYPE* type = findType("_Comm");
+    for (UINT i = 0; i < type->memberCount; ++i) {
+        if (name.compare(QLatin1String(type->members[i].name), Qt::CaseInsensitive) == 0) {
+            ids[0] = type->members[i].memid;
+            return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+        }
+    }
+    return DISP_E_UNKNOWNNAME;
+}
+
+HRESULT CommObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                           EXCEPINFO* excepInfo, UINT* argErr) {
+    BusyScope busy(*this);
+    try {
+        invokeMember(id, flags, params, result);
+        return S_OK;
+    } catch (const InvokeFailure& failure) {
+        if (argErr != nullptr)
+            *argErr = failure.argument;
+        return failure.error;
+    } catch (const rt::RuntimeError& error) {
+        if (excepInfo != nullptr) {
+            *excepInfo = EXCEPINFO{};
+            excepInfo->scode = AUTO_RUNTIME_ERROR_SCODE(error.number());
+            excepInfo->bstrSource = automation::toBstr(QStringLiteral("Quorvel_2.Comm"));
+            excepInfo->bstrDescription = automation::toBstr(error.description());
+        }
+        return DISP_E_EXCEPTION;
+    }
+}
+
+void CommObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* params, VARIANT* result) {
+    switch (id) {
+    case kMaxFrameSize:
+    case kCommSource:
+    case kSerialBaudRate:
+    case kNetRemotePort: {
+        if (accessOf(flags, true, true, false) == Access::Get) {
+            DispArguments(params, 0, 0);
+            const std::int32_t value = id == kMaxFrameSize     ? m_comm.MaxFrameSize()
+                                       : id == kCommSource     ? m_comm.CommSource()
+                                       : id == kSerialBaudRate ? m_comm.SerialBaudRate()
+                                                               : m_comm.NetRemotePort();
+            setResult(result, longValue(value));
+            return;
+        }
+        const std::int32_t value = DispArguments(params, 1, 1).longAt(0);
+        if (id == kMaxFrameSize)
+            m_comm.SetMaxFrameSize(value);
+        else if (id == kCommSource)
+            m_comm.SetCommSource(value);
+        else if (id == kSerialBaudRate)
+            m_comm.SetSerialBaudRate(value);
+        else
+            m_comm.SetNetRemotePort(value);
+        return;
+    }
+    case kMarkersEndOfFrame:
+        if (accessOf(flags, true, true, false) == Access::Get) {
+            DispArguments(params, 0, 0);
+            setResult(result, textValue(ansi::toUnicode(m_comm.MarkersEndOfFrame())));
+        } else {
+            m_comm.SetMarkersEndOfFrame(linkText(DispArguments(params, 1, 1).textAt(0)));
+        }
+        return;
+    case kSerialPort:
+        if (accessOf(flags, true, true, false) == Access::Get) {
+            DispArguments(params, 0, 0);
+            VARIANT value{};
+            value.vt = VT_I2;
+            value.u.iVal = m_comm.SerialPort();
+            setResult(result, value);
+        } else {
+            m_comm.SetSerialPort(DispArguments(params, 1, 1).shortAt(0));
+        }
+        return;
+    case kNetRemoteHost:
+        if (accessOf(flags, true, true, false) == Access::Get) {
+            DispArguments(params, 0, 0);
+            setResult(result, textValue(m_comm.NetRemoteHost()));
+        } else {
+            m_comm.SetNetRemoteHost(DispArguments(params, 1, 1).textAt(0));
+        }
+        return;
+    case kCommOpen:
+        if (accessOf(flags, true, true, false) == Access::Get) {
+            DispArguments(params, 0, 0);
+            setResult(result, boolValue(m_comm.CommOpen()));
+        } else {
+            m_comm.SetCommOpen(DispArguments(params, 1, 1).boolAt(0));
+        }
+        return;
+    case kInputCount:
+        accessOf(flags, true, false, false);
+        DispArguments(params, 0, 0);
+        setResult(result, longValue(m_comm.InputCount()));
+        return;
+    case kInputData:
+    case kPeekInputData: {
+        accessOf(flags, true, false, false);
+        DispArguments(params, 0, 0);
+        const QByteArray text = id == kInputData ? m_comm.InputData() : m_comm.PeekInputData();
+        setResult(result, textValue(ansi::toUnicode(text)));
+        return;
+    }
+    case kOutputData: {
+        accessOf(flags, false, false, true);
+        const DispArguments arguments(params, 1, 2);
+        const QByteArray text = linkText(arguments.textAt(0));
+        const std::int32_t timeOut =
+            arguments.missing(1) ? Comm::kDefaultTimeOut : arguments.longAt(1);
+        m_comm.OutputData(text, timeOut);
+        return;
+    }
+    case kClearBuffer:
+    case kRaiseCommState:
+    case kAbout:
+        accessOf(flags, false, false, true);
+        DispArguments(params, 0, 0);
+        if (id == kClearBuffer)
+            m_comm.ClearBuffer();
+        else if (id == kRaiseCommState)
+            m_comm.RaiseCommState();
+        else
+            m_comm.About();
+        return;
+    case kRaiseError: {
+        accessOf(flags, false, false, true);
+        const DispArguments arguments(params, 3, 3);
+        m_comm.RaiseError(arguments.longAt(0), arguments.textAt(1), arguments.longAt(2));
+        return;
+    }
+    default:
+        throw InvokeFailure{DISP_E_MEMBERNOTFOUND};
+    }
+}
+
+HRESULT CommObject::EnumConnectionPoints(void** enumerator) {
+    if (enumerator != nullptr)
+        *enumerator = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT CommObject::FindConnectionPoint(REFIID iid, IConnectionPoint** out) {
+    if (out == nullptr)
+        return E_POINTER;
+    *out = nullptr;
+    if (iid == nullptr || !(*iid == m_events.events()))
+        return CONNECT_E_NOCONNECTION;
+    m_events.AddRef();
+    *out = &m_events;
+    return S_OK;
+}
+
+HRESULT CommObject::GetClassID(CLSID* clsid) {
+    if (clsid == nullptr)
+        return E_POINTER;
+    *clsid = kCommClassId;
+    return S_OK;
+}
+
+HRESULT CommObject::InitNew() {
+    // A new instance starts from the defaults the control already holds, without the lets.
+    return S_OK;
+}
+
+HRESULT CommObject::Load(IPropertyBag* bag, void*) {
+    if (bag == nullptr)
+        return E_POINTER;
+    BusyScope busy(*this);
+    automation::Variant markers;
+    const bool hasMarkers =
+        bag->Read(kMarkersKey, markers.get(), nullptr) == S_OK && markers.value().vt != VT_EMPTY;
+    m_comm.SetMarkersEndOfFrame(hasMarkers
+                                    ? linkText(automation::toQVariant(markers.value()).toString())
+                                    : Comm::kDefaultMarkers);
+    automation::Variant size;
+    VARIANT converted{};
+    const bool hasSize = bag->Read(kMaxFrameSizeKey, size.get(), nullptr) == S_OK &&
+                         VariantChangeType(&converted, size.get(), 0, VT_I4) == S_OK;
+    m_comm.SetMaxFrameSize(hasSize ? converted.u.lVal : Comm::kDefaultMaxFrameSize);
+    m_comm.setPropertiesSaved();
+    return S_OK;
+}
+
+HRESULT CommObject::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
+    if (bag == nullptr)
+        return E_POINTER;
+    if (m_comm.MarkersEndOfFrame() != Comm::kDefaultMarkers) {
+        VARIANT value = textValue(ansi::toUnicode(m_comm.MarkersEndOfFrame()));
+        const HRESULT hr = bag->Write(kMarkersKey, &value);
+        VariantClear(&value);
+        if (hr != S_OK)
+            return hr;
+    }
+    if (m_comm.MaxFrameSize() != Comm::kDefaultMaxFrameSize) {
+        VARIANT value = longValue(m_comm.MaxFrameSize());
+        const HRESULT hr = bag->Write(kMaxFrameSizeKey, &value);
+        if (hr != S_OK)
+            return hr;
+    }
+    if (clearDirty)
+        m_comm.setPropertiesSaved();
+    return S_OK;
+}
+
+void CommObject::fire(DISPID id, std::vector<VARIANT> argumentsLastToFirst) {
+    BusyScope busy(*this);
+    m_events.fire(id, argumentsLastToFirst);
+    for (VARIANT& argument : argumentsLastToFirst)
+        VariantClear(&argument);
+}
+
+void CommObject::OnComm(const QByteArray& frameData, std::int32_t framesCount,
+                        std::int32_t bufferCount, bool& clearFrameData) {
+    VARIANT_BOOL clear = clearFrameData ? VARIANT_TRUE : VARIANT_FALSE;
+    VARIANT byReference{};
+    byReference.vt = VT_BOOL | VT_BYREF;
+    byReference.u.pboolVal = &clear;
+    fire(kOnComm, {byReference, longValue(bufferCount), longValue(framesCount),
+                   textValue(ansi::toUnicode(frameData))});
+    clearFrameData = clear != VARIANT_FALSE;
+}
+
+void CommObject::ErrorComm(std::int32_t number, const QString& description, std::int32_t source) {
+    fire(kErrorComm, {longValue(source), textValue(description), longValue(number)});
+}
+
+void CommObject::TimeOut(std::int32_t msTime, std::int32_t countTO) {
+    fire(kTimeOut, {longValue(countTO), longValue(msTime)});
+}
+
+void CommObject::CommIsOpen(bool state) {
+    fire(kCommIsOpen, {boolValue(state)});
+}
+
+void CommObject::IncorrectFrames() {
+    fire(kIncorrectFrames, {});
+}
+
+} // namespace portlynx

@@ -1,0 +1,37 @@
+#pragma once
+// Reading the arguments of IDispatch::Invoke by position (first to last), converted to the
+// member's parameter types; by-reference arguments are read through. A missing or unconvertible
+// argument throws InvokeFailure with the automation error and the argument's index.
+#include "platform/automation/automation.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace portlynx {
+
+struct InvokeFailure {
+    HRESULT error;
+    UINT argument = 0;
+};
+
+class DispArguments {
+public:
+    // Fails with DISP_E_BADPARAMCOUNT unless the count lies between minimum and maximum; named
+    // arguments other than the value of a property let are not supported.
+    DispArguments(const DISPPARAMS* params, UINT minimum, UINT maximum);
+
+    std::int32_t longAt(UINT index) const;
+    std::int16_t shortAt(UINT index) const;
+    bool boolAt(UINT index) const;
+    QString textAt(UINT index) const;
+    // An omitted optional argument (absent, or the error "parameter not found").
+    bool missing(UINT index) const;
+
+private:
+    VARIANT converted(UINT index, VARTYPE type) const;
+    const DISPPARAMS* m_params;
+};
+
+} // namespace portlynx

@@ -1,0 +1,91 @@
+// Creation of objects by class identifier and ProgID through the registry file, reading of
+// registered type libraries, and self-registration of server libraries.
+#include "platform/automation/automation.h"
+#include "platform/automation/qt_variant.h"
+#include "platform/automation/registry.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+using GetClassObjectFunction = HRESULT (*)(REFCLSID, REFIID, void**);
+using GetTypeLibraryFunction = HRESULT (*)(ITypeLibrary**);
+using RegisterFunction = HRESULT (*)();
+
+// Loaded server libraries stay loaded for the life of the process: objects and class factories
+// handed out may outlive any reference count we could watch here.
+void* loadLibrary(const QString& path) {
+    return dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+}
+
+} // namespace
+
+HRESULT CLSIDFromProgID(const OLECHAR* progId, CLSID* clsid) {
+    if (progId == nullptr || clsid == nullptr)
+        return E_INVALIDARG;
+    const QString name = QString::fromUtf16(progId);
+    const auto text = automation::registry::value(QStringLiteral("Classes\\%1\\CLSID").arg(name));
+    if (!text || !automation::guidFromText(*text, *clsid))
+        return CO_E_CLASSSTRING;
+    return S_OK;
+}
+
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD /*context*/, REFIID iid,
+                         void** out) {
+    if (out == nullptr)
+        return E_POINTER;
+    *out = nullptr;
+    if (clsid == nullptr || iid == nullptr)
+        return E_INVALIDARG;
+    const auto path = automation::registry::value(
+        QStringLiteral("Classes\\CLSID\\%1\\InprocServer32").arg(automation::guidText(*clsid)));
+    if (!path)
+        return REGDB_E_CLASSNOTREG;
+    void* library = loadLibrary(*path);
+    if (library == nullptr)
+        return CO_E_DLLNOTFOUND;
+    auto getClassObject =
+        reinterpret_cast<GetClassObjectFunction>(dlsym(library, "DllGetClassObject"));
+    if (getClassObject == nullptr)
+        return CO_E_ERRORINDLL;
+    IClassFactory* factory = nullptr;
+    HRESULT hr = getClassObject(clsid, &IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    if (hr < 0 || factory == nullptr)
+        return hr < 0 ? hr : CLASS_E_CLASSNOTAVAILABLE;
+    hr = factory->CreateInstance(outer, iid, out);
+    factory->Release();
+    return hr;
+}
+
+HRESULT LoadRegTypeLib(REFGUID guid, WORD major, WORD minor, LCID /*lcid*/, ITypeLibrary** out) {
+    if (out == nullptr || guid == nullptr)
+        return E_INVALIDARG;
+    *out = nullptr;
+    const auto path = automation::registry::value(QStringLiteral("Classes\\TypeLib\\%1\\%2.%3")
+                                                      .arg(automation::guidText(*guid))
+                                                      .arg(major)
+                                                      .arg(minor));
+    if (!path)
+        return TYPE_E_LIBNOTREGISTERED;
+    void* library = loadLibrary(*path);
+    if (library == nullptr)
+        return CO_E_DLLNOTFOUND;
+    auto getTypeLibrary =
+        reinterpret_cast<GetTypeLibraryFunction>(dlsym(library, "DllGetTypeLibrary"));
+    if (getTypeLibrary == nullptr)
+        return CO_E_ERRORINDLL;
+    return getTypeLibrary(out);
+}
+
+HRESULT RegisterServerLibrary(const char* path, BOOL unregister) {
+    if (path == nullptr)
+        return E_INVALIDARG;
+    void* library = loadLibrary(QString::fromLocal8Bit(path));
+    if (library == nullptr)
+        return CO_E_DLLNOTFOUND;
+    auto function = reinterpret_cast<RegisterFunction>(
+        dlsym(library, unregister ? "DllUnregisterServer" : "DllRegisterServer"));
+    if (function == nullptr)
+        return CO_E_ERRORINDLL;
+    return function();
+}

@@ -1,0 +1,103 @@
+#pragma once
+// One open database file: a SQLite connection to a file that carries our format mark, holding a
+// shared use of the file for as long as it is open, so compaction can tell that someone (this
+// process or another) has it open. The engine's StDev aggregate is registered on it.
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// The mark in the SQLite header that tells our database files from other SQLite files.
+inline constexpr int kFormatMark = 0x504D4442;
+
+class DatabaseFile {
+public:
+    enum class Use { Shared, AlreadyExclusive };
+
+    // Opens an existing database file; fails as the engine does on a missing, foreign or
+    // exclusively used file.
+    static std::shared_ptr<DatabaseFile> open(const QString& path, Use use = Use::Shared);
+    // Creates a new, empty database file; fails when the file exists.
+    static std::shared_ptr<DatabaseFile> create(const QString& path);
+
+    ~DatabaseFile();
+    DatabaseFile(const DatabaseFile&) = delete;
+    DatabaseFile& operator=(const DatabaseFile&) = delete;
+
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    // Runs statements that return no rows; returns the rows changed by the last one.
+    int exec(const QString& sql);
+
+    // Where the file stands: commits of other connections move dataVersion, this connection's
+    // own writes move totalChanges, and those of them that may change or remove rows (anything
+    // but adding rows through a recordset) move rewrites. A recordset compares stamps to tell
+    // whether its copy is still the table, or lacks only rows added since.
+    struct ChangeStamp {
+        long long dataVersion = 0;
+        long long totalChanges = 0;
+        long long rewrites = 0;
+        bool operator==(const ChangeStamp&) const = default;
+    };
+    ChangeStamp changeStamp() const;
+    // Notes a write that may change or remove rows.
+    void noteRewrite() { ++m_rewrites; }
+
+    long long lastInsertRowid() const;
+    int changes() const;
+
+    // Throws the engine failure for a SQLite result code on this connection.
+    [[noreturn]] void raiseLast(int resultCode) const;
+
+private:
+    DatabaseFile(QString path, sqlite3* db, int lockFd);
+    static std::shared_ptr<DatabaseFile> connect(const QString& path, int flags, int lockFd);
+
+    QString m_path;
+    sqlite3* m_db;
+    int m_lockFd;
+    long long m_rewrites = 0;
+};
+
+// A prepared statement with values bound by position (from 1).
+class Statement {
+public:
+    Statement(const DatabaseFile& file, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(int position, const QVariant& value);
+    // Steps once: true when a row is ready.
+    bool step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    const char* declaredType(int column) const;
+    QVariant value(int column) const;
+
+private:
+    const DatabaseFile& m_file;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// Holds a file for one user alone; fails as the engine does when anyone has it open.
+class ExclusiveUse {
+public:
+    explicit ExclusiveUse(const QString& path);
+    ~ExclusiveUse();
+    ExclusiveUse(const ExclusiveUse&) = delete;
+    ExclusiveUse& operator=(const ExclusiveUse&) = delete;
+
+private:
+    int m_fd;
+};
+
+} // namespace db

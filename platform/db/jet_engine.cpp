@@ -1,0 +1,59 @@
+#include "platform/db/jet_engine.h"
+
+#include "platform/db/connection_text.h"
+#include "platform/db/database_file.h"
+#include "platform/db/jet_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace jro {
+
+namespace {
+
+void syncPath(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        db::raiseJet(db::JetFailure::DiskError);
+    const int result = ::fsync(fd);
+    ::close(fd);
+    if (result != 0)
+        db::raiseJet(db::JetFailure::DiskError);
+}
+
+} // namespace
+
+void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& destConnection) {
+    const QString source = db::dataSourceOf(sourceConnection);
+    const QString target = db::dataSourceOf(destConnection);
+    if (!QFileInfo(source).isFile())
+        db::raiseJet(db::JetFailure::FileNotFound, source);
+    if (QFileInfo::exists(target))
+        db::raiseJet(db::JetFailure::DatabaseExists, target);
+    const db::ExclusiveUse exclusive(source);
+    const auto file = db::DatabaseFile::open(source, db::DatabaseFile::Use::AlreadyExclusive);
+
+    // The copy is written under a scratch name and renamed when complete, so the target never
+    // exists half written.
+    const QString scratch = target + QStringLiteral(".compacting");
+    QFile::remove(scratch);
+    try {
+        db::Statement vacuum(*file, QStringLiteral("VACUUM INTO ?"));
+        vacuum.bind(1, scratch);
+        vacuum.step();
+        syncPath(scratch, O_RDONLY);
+        if (::renameat2(AT_FDCWD, QFile::encodeName(scratch).constData(), AT_FDCWD,
+                        QFile::encodeName(target).constData(), RENAME_NOREPLACE) != 0)
+            db::raiseJet(db::JetFailure::DatabaseExists, target);
+        syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    } catch (...) {
+        QFile::remove(scratch);
+        throw;
+    }
+}
+
+} // namespace jro

@@ -1,0 +1,44 @@
+#pragma once
+// Failures of the database layer, numbered and worded as the engine's provider reports them:
+// every engine failure carries the provider's general failure number with the engine's text;
+// misuse of a recordset carries the access layer's own number.
+#include <QString>
+
+namespace db {
+
+// The provider's general failure (0x80004005), which carries the engine's own text.
+inline constexpr int kProviderError = -2147467259;
+// The access layer's numbers for misuse of a recordset.
+inline constexpr int kNoCurrentRecord = 3021;
+inline constexpr int kItemNotFound = 3265;
+inline constexpr int kObjectClosed = 3704;
+inline constexpr int kNotUpdatable = 3251;
+inline constexpr int kTypeMismatch = -2147352571;
+
+enum class JetFailure {
+    FileNotFound,       // argument: the file
+    UnrecognizedFormat, // argument: the file
+    FileInUse,          // argument: the file
+    DatabaseExists,     // argument: the file
+    FieldTooSmall,
+    ZeroLengthString, // argument: table.field
+    ValidationRule,   // argument: the table
+    NumericOverflow,
+    TypeMismatch,
+    TableNotFound, // argument: the table or query
+    ExtraCharacters,
+    InvalidSql, // argument: the statement
+    Locked,
+    DiskError,
+};
+
+// The engine's text for a failure.
+QString jetText(JetFailure failure, const QString& argument = {});
+
+// Throws the failure as a run-time error with the provider's number.
+[[noreturn]] void raiseJet(JetFailure failure, const QString& argument = {});
+
+// Throws one of the access layer's own errors (no current record, closed object, ...).
+[[noreturn]] void raiseAccess(int number);
+
+} // namespace db

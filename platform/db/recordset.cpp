@@ -1,0 +1,402 @@
+#include "platform/db/recordset.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/connection_text.h"
+#include "platform/db/database_file.h"
+#include "platform/db/jet_error.h"
+#include "platform/db/jet_sql.h"
+
+namespace db {
+
+Recordset::~Recordset() = default;
+
+void Recordset::Open(const QString& source, const QString& connectionText, CursorType cursorType,
+                     LockType lockType, CommandType options) {
+    Open(source, DatabaseFile::open(dataSourceOf(connectionText)), cursorType, lockType, options);
+}
+
+void Recordset::Open(const QString& source, const Connection& connection, CursorType cursorType,
+                     LockType lockType, CommandType options) {
+    if (!connection.isOpen())
+        raiseAccess(kObjectClosed);
+    Open(source, connection.file(), cursorType, lockType, options);
+}
+
+void Recordset::Open(const QString& source, std::shared_ptr<DatabaseFile> file, CursorType,
+                     LockType lockType, CommandType options) {
+    Close();
+    const bool table = options == adCmdTable || (options == adCmdUnknown && isTableName(source));
+    // A table name is checked as a plain name before it becomes part of a query.
+    const QString sql =
+        table ? QStringLiteral("SELECT * FROM ") + source.trimmed() : toSqlite(source);
+    if (table)
+        quotedName(source.trimmed());
+    const auto updatable = updatableQuery(sql);
+    m_table.reset();
+    if (updatable) {
+        m_table = updatable->table;
+        // Rows come in the order the table keeps them, whatever index could serve the query.
+        const QString base = QStringLiteral("SELECT rowid, %1 FROM %2")
+                                 .arg(updatable->fields, quotedName(updatable->table));
+        m_selectSql = base + QStringLiteral(" ORDER BY rowid");
+        m_rowSql = base + QStringLiteral(" WHERE rowid = ?");
+        m_newRowsSql = base + QStringLiteral(" WHERE rowid > ? ORDER BY rowid");
+    } else {
+        m_selectSql = sql;
+    }
+    m_readOnly = lockType == adLockReadOnly || !m_table;
+    m_file = std::move(file);
+    try {
+        load();
+    } catch (...) {
+        m_file.reset();
+        throw;
+    }
+    m_position = 0;
+}
+
+void Recordset::Close() {
+    const bool wasOpen = isOpen();
+    m_edit.reset();
+    m_rows.clear();
+    m_names.clear();
+    m_types.clear();
+    m_file.reset();
+    m_position = 0;
+    if (wasOpen)
+        emit rowsReplaced();
+}
+
+void Recordset::load() {
+    Statement select(*m_file, m_selectSql);
+    const int first = m_table ? 1 : 0;
+    m_names.clear();
+    m_types.clear();
+    for (int column = first; column < select.columnCount(); ++column) {
+        m_names.append(select.columnName(column));
+        m_types.push_back(typeOfDeclared(select.declaredType(column)));
+    }
+    std::vector<Row> rows;
+    qlonglong ordinal = 0;
+    while (select.step())
+        rows.push_back(rowFrom(select, m_table ? select.value(0).toLongLong() : ++ordinal));
+    m_rows = std::move(rows);
+    m_stamp = m_file->changeStamp();
+}
+
+Recordset::Row Recordset::rowFrom(const Statement& select, qlonglong rowid) const {
+    // A writable source reads the rowid first, before the fields.
+    const int first = m_table ? 1 : 0;
+    Row row{rowid, {}};
+    row.values.reserve(m_names.size());
+    for (int column = first; column < select.columnCount(); ++column)
+        row.values.append(select.value(column));
+    return row;
+}
+
+Recordset::Row Recordset::readRow(qlonglong rowid) const {
+    Statement select(*m_file, m_rowSql);
+    select.bind(1, rowid);
+    select.step();
+    return rowFrom(select, rowid);
+}
+
+void Recordset::requireOpen() const {
+    if (!m_file)
+        raiseAccess(kObjectClosed);
+}
+
+int Recordset::RecordCount() const {
+    requireOpen();
+    return static_cast<int>(m_rows.size()) + (adding() ? 1 : 0);
+}
+
+bool Recordset::adding() const {
+    return m_edit && m_edit->adding;
+}
+
+// A row being added is the current row: neither BOF nor EOF.
+bool Recordset::Bof() const {
+    requireOpen();
+    return !adding() && (m_rows.empty() || m_position < 0);
+}
+
+bool Recordset::Eof() const {
+    requireOpen();
+    return !adding() && (m_rows.empty() || m_position >= static_cast<int>(m_rows.size()));
+}
+
+void Recordset::finishEditBeforeMove() {
+    if (m_edit)
+        Update();
+}
+
+void Recordset::MoveFirst() {
+    requireOpen();
+    finishEditBeforeMove();
+    m_position = 0;
+}
+
+void Recordset::MoveLast() {
+    requireOpen();
+    finishEditBeforeMove();
+    m_position = m_rows.empty() ? 0 : static_cast<int>(m_rows.size()) - 1;
+}
+
+void Recordset::MoveNext() {
+    requireOpen();
+    finishEditBeforeMove();
+    if (Eof())
+        raiseAccess(kNoCurrentRecord);
+    ++m_position;
+}
+
+void Recordset::MovePrevious() {
+    requireOpen();
+    finishEditBeforeMove();
+    if (Bof())
+        raiseAccess(kNoCurrentRecord);
+    --m_position;
+}
+
+int Recordset::AbsolutePosition() const {
+    requireOpen();
+    if (adding())
+        return RecordCount();
+    if (m_rows.empty())
+        return adPosUnknown;
+    if (m_position < 0)
+        return adPosBOF;
+    if (m_position >= static_cast<int>(m_rows.size()))
+        return adPosEOF;
+    return m_position + 1;
+}
+
+void Recordset::setAbsolutePosition(int position) {
+    requireOpen();
+    if (position < 1 || position > static_cast<int>(m_rows.size()))
+        raiseAccess(kNoCurrentRecord);
+    finishEditBeforeMove();
+    m_position = position - 1;
+}
+
+int Recordset::fieldCount() const {
+    requireOpen();
+    return static_cast<int>(m_names.size());
+}
+
+QString Recordset::fieldName(int index) const {
+    requireOpen();
+    if (index < 0 || index >= m_names.size())
+        raiseAccess(kItemNotFound);
+    return m_names[index];
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+    requireOpen();
+    for (int index = 0; index < m_names.size(); ++index) {
+        if (m_names[index].compare(name, Qt::CaseInsensitive) == 0)
+            return index;
+    }
+    raiseAccess(kItemNotFound);
+}
+
+const Recordset::Row& Recordset::currentRow() const {
+    requireOpen();
+    if (m_position < 0 || m_position >= static_cast<int>(m_rows.size()))
+        raiseAccess(kNoCurrentRecord);
+    return m_rows[m_position];
+}
+
+QVariant Recordset::Fields(const QString& name) const {
+    return Fields(fieldIndex(name));
+}
+
+QVariant Recordset::Fields(int index) const {
+    fieldName(index);
+    return fromStored(m_edit ? m_edit->values[index] : currentRow().values[index], m_types[index]);
+}
+
+void Recordset::requireUpdatable() const {
+    requireOpen();
+    if (m_readOnly)
+        raiseAccess(kNotUpdatable);
+}
+
+void Recordset::setField(const QString& name, const QVariant& value) {
+    requireUpdatable();
+    const int index = fieldIndex(name);
+    const QVariant stored = toStored(value, m_types[index]);
+    if (!m_edit) {
+        const Row& row = currentRow();
+        m_edit = Edit{false, row.values, std::vector<bool>(m_names.size(), false), m_position};
+    }
+    m_edit->values[index] = stored;
+    m_edit->changed[index] = true;
+}
+
+void Recordset::AddNew() {
+    requireUpdatable();
+    finishEditBeforeMove();
+    QVariantList empty;
+    for (int index = 0; index < m_names.size(); ++index)
+        empty.append(QVariant());
+    m_edit = Edit{true, empty, std::vector<bool>(m_names.size(), false), m_position};
+}
+
+void Recordset::CancelUpdate() {
+    if (m_edit)
+        m_position = m_edit->positionBefore;
+    m_edit.reset();
+}
+
+qlonglong Recordset::insertRow(const Edit& edit) {
+    QStringList columns;
+    QStringList marks;
+    for (int index = 0; index < m_names.size(); ++index) {
+        if (edit.changed[index]) {
+            columns.append(quotedName(m_names[index]));
+            marks.append(QStringLiteral("?"));
+        }
+    }
+    const QString sql =
+        columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(*m_table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quotedName(*m_table), columns.join(QLatin1Char(',')),
+                       marks.join(QLatin1Char(',')));
+    Statement insert(*m_file, sql);
+    int position = 1;
+    for (int index = 0; index < m_names.size(); ++index) {
+        if (edit.changed[index])
+            insert.bind(position++, edit.values[index]);
+    }
+    insert.step();
+    return m_file->lastInsertRowid();
+}
+
+void Recordset::updateRow(qlonglong rowid, const Edit& edit) {
+    QStringList assignments;
+    for (int index = 0; index < m_names.size(); ++index) {
+        if (edit.changed[index])
+            assignments.append(quotedName(m_names[index]) + QStringLiteral(" = ?"));
+    }
+    if (assignments.isEmpty())
+        return;
+    Statement update(*m_file, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                  .arg(quotedName(*m_table), assignments.join(QLatin1Char(','))));
+    int position = 1;
+    for (int index = 0; index < m_names.size(); ++index) {
+        if (edit.changed[index])
+            update.bind(position++, edit.values[index]);
+    }
+    update.bind(position, rowid);
+    m_file->noteRewrite();
+    update.step();
+}
+
+void Recordset::Update() {
+    requireUpdatable();
+    if (!m_edit)
+        return;
+    const Edit edit = std::move(*m_edit);
+    // Whatever the engine says, the pending row is gone: a refused write must not block the next.
+    m_edit.reset();
+    try {
+        if (edit.adding) {
+            const qlonglong rowid = insertRow(edit);
+            m_rows.push_back(readRow(rowid));
+            m_position = static_cast<int>(m_rows.size()) - 1;
+            m_stamp = m_file->changeStamp();
+            emit rowsAppended(m_position, m_position);
+        } else {
+            const qlonglong rowid = m_rows[edit.positionBefore].rowid;
+            updateRow(rowid, edit);
+            m_rows[edit.positionBefore] = readRow(rowid);
+            m_position = edit.positionBefore;
+            m_stamp = m_file->changeStamp();
+            emit rowChanged(m_position);
+        }
+    } catch (...) {
+        m_position = edit.positionBefore;
+        throw;
+    }
+}
+
+void Recordset::Delete() {
+    requireUpdatable();
+    m_edit.reset();
+    const Row& row = currentRow();
+    Statement erase(*m_file,
+                    QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(*m_table)));
+    erase.bind(1, row.rowid);
+    m_file->noteRewrite();
+    erase.step();
+    const int removed = m_position;
+    m_rows.erase(m_rows.begin() + removed);
+    m_stamp = m_file->changeStamp();
+    emit rowRemoved(removed);
+}
+
+void Recordset::Requery() {
+    requireOpen();
+    m_edit.reset();
+    const DatabaseFile::ChangeStamp now = m_file->changeStamp();
+    if (now != m_stamp) {
+        const bool onlyAdded =
+            m_table && now.dataVersion == m_stamp.dataVersion && now.rewrites == m_stamp.rewrites;
+        if (onlyAdded) {
+            appendNewRows();
+        } else {
+            load();
+            emit rowsReplaced();
+        }
+    }
+    m_position = 0;
+}
+
+// Reads the rows added after the last one held (rowids grow as rows are added).
+void Recordset::appendNewRows() {
+    Statement select(*m_file, m_newRowsSql);
+    select.bind(1, m_rows.empty() ? 0 : m_rows.back().rowid);
+    const int first = static_cast<int>(m_rows.size());
+    while (select.step())
+        m_rows.push_back(rowFrom(select, select.value(0).toLongLong()));
+    m_stamp = m_file->changeStamp();
+    if (static_cast<int>(m_rows.size()) > first)
+        emit rowsAppended(first, static_cast<int>(m_rows.size()) - 1);
+}
+
+QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
+    requireOpen();
+    finishEditBeforeMove();
+    std::vector<int> columns;
+    if (fields.isEmpty()) {
+        for (int index = 0; index < m_names.size(); ++index)
+            columns.push_back(index);
+    } else {
+        for (const QString& name : fields)
+            columns.push_back(fieldIndex(name));
+    }
+    if (Eof() || Bof())
+        raiseAccess(kNoCurrentRecord);
+    const int available = static_cast<int>(m_rows.size()) - m_position;
+    const int count = rows < 0 ? available : std::min(rows, available);
+    QList<QVariantList> result(static_cast<qsizetype>(columns.size()));
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        result[static_cast<qsizetype>(c)].reserve(count);
+        for (int row = m_position; row < m_position + count; ++row)
+            result[static_cast<qsizetype>(c)].append(
+                fromStored(m_rows[row].values[columns[c]], m_types[columns[c]]));
+    }
+    m_position += count;
+    return result;
+}
+
+QVariant Recordset::valueAt(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= m_names.size())
+        return {};
+    return fromStored(m_rows[row].values[column], m_types[column]);
+}
+
+} // namespace db

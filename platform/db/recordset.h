@@ -1,0 +1,140 @@
+#pragma once
+// A recordset as the program uses it: the rows of a query or table, copied into memory when it
+// opens (a client-side copy, whatever cursor is asked for), a current row with BOF and EOF, and
+// writes (add, change, delete) that go straight to the table with optimistic locking.
+// A query on one table ("select * from pomiary;", a table name) can be written; other queries
+// are read-only. Signals let a grid follow the rows.
+#include "platform/db/database_file.h"
+#include "platform/db/field_type.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+class Connection;
+
+enum CursorLocation { adUseServer = 2, adUseClient = 3 };
+enum CursorType { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+enum LockType { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3 };
+enum CommandType { adCmdText = 1, adCmdTable = 2, adCmdUnknown = 8 };
+enum PositionEnum { adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3 };
+
+class Recordset : public QObject {
+    Q_OBJECT
+public:
+    Recordset() = default;
+    ~Recordset() override;
+
+    // Opens on a connection text (a connection of its own) or on an open database file. The
+    // source is a query, or a table name when `options` says so or it is a bare name.
+    void Open(const QString& source, const QString& connectionText,
+              CursorType cursorType = adOpenKeyset, LockType lockType = adLockOptimistic,
+              CommandType options = adCmdUnknown);
+    void Open(const QString& source, const Connection& connection,
+              CursorType cursorType = adOpenKeyset, LockType lockType = adLockOptimistic,
+              CommandType options = adCmdUnknown);
+    void Open(const QString& source, std::shared_ptr<DatabaseFile> file,
+              CursorType cursorType = adOpenKeyset, LockType lockType = adLockOptimistic,
+              CommandType options = adCmdUnknown);
+    void Close();
+    bool isOpen() const { return m_file != nullptr; }
+
+    // The rows, a row being added included.
+    int RecordCount() const;
+    // The rows stored, without a row being added (what a grid shows).
+    int storedRowCount() const { return static_cast<int>(m_rows.size()); }
+    bool Bof() const;
+    bool Eof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    // 1-based position of the current row, or adPosBOF / adPosEOF / adPosUnknown.
+    int AbsolutePosition() const;
+    void setAbsolutePosition(int position);
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    // The current row's field (or the pending value of a row being edited); by name without
+    // regard to case, or by 0-based index.
+    QVariant Fields(const QString& name) const;
+    QVariant Fields(int index) const;
+    void setField(const QString& name, const QVariant& value);
+
+    void AddNew();
+    // Writes the row being added or edited. When the engine refuses it, the pending row is
+    // dropped and the recordset stands where it stood before, usable for the next write.
+    void Update();
+    void CancelUpdate();
+    bool editing() const { return m_edit.has_value(); }
+    void Delete();
+
+    // Reads the rows again and moves to the first row. Only what changed is read: nothing when
+    // the table is as it was read, only the new rows when rows were only added through this
+    // process's connection since.
+    void Requery();
+
+    // The given fields (all when none) of up to `rows` rows from the current one (-1: all the
+    // rest), as one list per field; the recordset moves past the rows taken.
+    QList<QVariantList> GetRows(int rows = -1, const QStringList& fields = {});
+
+    // A value by row and column without moving the current row (for grids).
+    QVariant valueAt(int row, int column) const;
+
+    std::shared_ptr<DatabaseFile> file() const { return m_file; }
+
+signals:
+    void rowsAppended(int first, int last);
+    void rowChanged(int row);
+    void rowRemoved(int row);
+    void rowsReplaced();
+
+private:
+    // Values are kept as the file stores them and given out as the program sees them, so a
+    // large table is copied without building a date for every cell.
+    struct Row {
+        qlonglong rowid;
+        QVariantList values;
+    };
+    struct Edit {
+        bool adding;
+        QVariantList values;
+        std::vector<bool> changed;
+        int positionBefore;
+    };
+
+    bool adding() const;
+    void load();
+    void appendNewRows();
+    Row rowFrom(const Statement& select, qlonglong rowid) const;
+    Row readRow(qlonglong rowid) const;
+    void requireOpen() const;
+    const Row& currentRow() const;
+    int fieldIndex(const QString& name) const;
+    void requireUpdatable() const;
+    void finishEditBeforeMove();
+    qlonglong insertRow(const Edit& edit);
+    void updateRow(qlonglong rowid, const Edit& edit);
+
+    std::shared_ptr<DatabaseFile> m_file;
+    QString m_selectSql;            // what the rows are read with
+    QString m_rowSql;               // one row of the table by rowid
+    QString m_newRowsSql;           // the rows after a rowid
+    std::optional<QString> m_table; // the table written to, when the source can be written
+    bool m_readOnly = true;
+    QStringList m_names;
+    std::vector<std::optional<DataType>> m_types;
+    std::vector<Row> m_rows;
+    int m_position = 0; // -1 before the first row, size() after the last
+    std::optional<Edit> m_edit;
+    DatabaseFile::ChangeStamp m_stamp;
+};
+
+} // namespace db

@@ -1,0 +1,259 @@
+// A host that knows only the registry and the dispatch identifiers: creates "Quorvel_2.Comm" by
+// ProgID from the built and registered library, as the program will.
+#include "platform/automation/dispatch_object.h"
+#include "platform/automation/qt_variant.h"
+#include "platform/automation/registry.h"
+#include "platform/core/runtime_error.h"
+#include "tests/support/controls_registration.h"
+#include "tests/support/loopback_peer.h"
+#include "tests/support/wait.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+#include <vector>
+
+namespace {
+
+using automation::DispatchObject;
+using automation::EventSink;
+
+constexpr DISPID kMaxFrameSize = 0x6803000A;
+constexpr DISPID kMarkersEndOfFrame = 0x68030009;
+constexpr DISPID kCommSource = 0x68030008;
+constexpr DISPID kSerialPort = 0x68030007;
+constexpr DISPID kInputCount = 0x68030003;
+constexpr DISPID kCommOpen = 0x68030000;
+constexpr DISPID kOutputData = 0x6003000C;
+constexpr DISPID kRaiseCommState = 0x60030015;
+constexpr DISPID kRaiseError = 0x60030016;
+constexpr IID kCommEvents = {
+    0xD930B90B, 0x6D00, 0x4DD9, {0xA3, 0xED, 0xC1, 0x17, 0x2E, 0xAD, 0x0B, 0x7C}};
+
+// A function the loaded control library exports.
+template <typename Function> Function exported(const char* name) {
+    void* library =
+        dlopen(test::builtControlsPath().toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
+    return library != nullptr ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+}
+
+class CommProgIdTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
+
+    CommProgIdTest() : comm(DispatchObject::create(QStringLiteral("Quorvel_2.Comm"))) {
+        for (DISPID id = 1; id <= 5; ++id)
+            sink.on(id,
+                    [this, id](QVariantList& arguments) { events.emplace_back(id, arguments); });
+        EXPECT_TRUE(sink.advise(comm, kCommEvents));
+    }
+
+    DispatchObject comm;
+    EventSink sink;
+    std::vector<std::pair<DISPID, QVariantList>> events;
+};
+
+TEST_F(CommProgIdTest, ANewInstanceHasItsDefaults) {
+    EXPECT_EQ(comm.get(kMaxFrameSize), QVariant(50));
+    EXPECT_EQ(comm.get(kMarkersEndOfFrame), QVariant(QStringLiteral("\r\n")));
+    EXPECT_EQ(comm.get(kCommSource), QVariant(0));
+    EXPECT_EQ(comm.get(kCommOpen), QVariant(false));
+    EXPECT_EQ(comm.get(kInputCount), QVariant(0));
+}
+
+TEST_F(CommProgIdTest, PropertiesKeepWhatTheHostAssigns) {
+    comm.put(kMaxFrameSize, 77);
+    comm.put(kMarkersEndOfFrame, QString());
+    comm.put(kCommSource, 5);
+    EXPECT_EQ(comm.get(kMaxFrameSize), QVariant(77));
+    EXPECT_EQ(comm.get(kMarkersEndOfFrame), QVariant(QStringLiteral("\r\n")));
+    EXPECT_EQ(comm.get(kCommSource), QVariant(5));
+    EXPECT_EQ(comm.get(kCommOpen), QVariant(false));
+}
+
+TEST_F(CommProgIdTest, ATextThatIsNoNumberIsATypeMismatch) {
+    try {
+        comm.put(kCommSource, QStringLiteral("x"));
+        FAIL();
+    } catch (const rt::RuntimeError& error) {
+        EXPECT_EQ(error.number(), 13);
+    }
+}
+
+TEST_F(CommProgIdTest, RaiseCommStateWithoutSourceIsError91) {
+    try {
+        comm.call(kRaiseCommState);
+        FAIL();
+    } catch (const rt::RuntimeError& error) {
+        EXPECT_EQ(error.number(), 91);
+    }
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(CommProgIdTest, EventsReachTheAdvisedSink) {
+    comm.put(kCommSource, 1);
+    comm.call(kRaiseCommState);
+    comm.call(kRaiseError, {10061, QStringLiteral("refused"), 1});
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], (std::pair<DISPID, QVariantList>{4, {false}}));
+    EXPECT_EQ(events[1],
+              (std::pair<DISPID, QVariantList>{
+                  2,
+                  {10061,
+                   QStringLiteral("No connection could be made because the target machine "
+                                  "actively refused it."),
+                   1}}));
+    sink.unadvise();
+    comm.call(kRaiseError, {1, QStringLiteral("x"), 1});
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(CommProgIdTest, OutputDataWhileClosedSendsNothingAndRaisesNothing) {
+    comm.put(kCommSource, 2);
+    events.clear();
+    comm.call(kOutputData, {QStringLiteral("S\r\n")});
+    comm.call(kOutputData, {QStringLiteral("S\r\n"), 70000});
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(CommProgIdTest, AboutShowsTheBoxThroughTheHostsSeam) {
+    struct Box {
+        int style = -1;
+        QString title;
+        QString text;
+    } box;
+    auto setHandler =
+        exported<void (*)(void (*)(int, const OLECHAR*, const OLECHAR*, void*), void*)>(
+            "SetMessageBoxHandler");
+    ASSERT_NE(setHandler, nullptr);
+    setHandler(
+        [](int style, const OLECHAR* title, const OLECHAR* text, void* context) {
+            auto* shown = static_cast<Box*>(context);
+            *shown = {style, QString::fromUtf16(title), QString::fromUtf16(text)};
+        },
+        &box);
+    comm.call(DISPID_ABOUTBOX);
+    setHandler(nullptr, nullptr);
+    EXPECT_EQ(box.style, 0);
+    EXPECT_EQ(box.title, QStringLiteral("Linkora"));
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("\rVersion: 2.1.5")));
+    EXPECT_EQ(box.text.count(QLatin1Char('\r')), 2);
+}
+
+TEST_F(CommProgIdTest, ExchangesFramesWithALoopbackPeerOverTcp) {
+    constexpr DISPID kNetRemotePort = 0x68030004;
+    constexpr DISPID kNetRemoteHost = 0x68030005;
+    test::LoopbackPeer peer;
+    comm.put(kNetRemoteHost, QStringLiteral("127.0.0.1"));
+    comm.put(kNetRemotePort, static_cast<int>(peer.port()));
+    EXPECT_EQ(comm.get(kNetRemoteHost), QVariant(QStringLiteral("127.0.0.1")));
+    comm.put(kCommSource, 1);
+    comm.put(kCommOpen, true);
+    ASSERT_EQ(comm.get(kCommOpen), QVariant(true));
+    EXPECT_EQ(events, (std::vector<std::pair<DISPID, QVariantList>>{{4, {true}}}));
+    QTcpSocket* client = peer.waitForClient();
+    ASSERT_NE(client, nullptr);
+    client->write("A\r\nB\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return events.size() >= 3; }));
+    EXPECT_EQ(events[1],
+              (std::pair<DISPID, QVariantList>{1, {QStringLiteral("A\r\n"), 2, 6, true}}));
+    EXPECT_EQ(events[2],
+              (std::pair<DISPID, QVariantList>{1, {QStringLiteral("B\r\n"), 1, 3, true}}));
+    comm.call(kOutputData, {QStringLiteral("S\r\n"), 100});
+    EXPECT_EQ(peer.waitForBytes(client, 3), QByteArray("S\r\n"));
+    ASSERT_TRUE(test::waitUntil([&] { return events.size() >= 4; }));
+    EXPECT_EQ(events[3], (std::pair<DISPID, QVariantList>{3, {100, 1}}));
+}
+
+TEST_F(CommProgIdTest, AFailedTcpOpenReportsClosedThenTheError) {
+    comm.put(0x68030005, QStringLiteral("127.0.0.1"));
+    comm.put(0x68030004, static_cast<int>(test::unusedLoopbackPort()));
+    comm.put(kCommSource, 1);
+    comm.put(kCommOpen, true);
+    EXPECT_EQ(comm.get(kCommOpen), QVariant(false));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], (std::pair<DISPID, QVariantList>{4, {false}}));
+    EXPECT_EQ(events[1].first, 2);
+    EXPECT_EQ(events[1].second.value(0), QVariant(10061));
+    EXPECT_EQ(events[1].second.value(2), QVariant(1));
+}
+
+TEST(CommLibrary, RegistersBothControlsAndTheTypeLibrary) {
+    ASSERT_TRUE(test::registerBuiltControls());
+    namespace registry = automation::registry;
+    const QString path = QFileInfo(test::builtControlsPath()).absoluteFilePath();
+    EXPECT_EQ(registry::value(QStringLiteral("Classes\\Quorvel_2.Comm\\CLSID")),
+              QStringLiteral("{24AED924-11A8-439D-8240-52A8B7C4384B}"));
+    EXPECT_EQ(registry::value(QStringLiteral("Classes\\Quorvel_2.CommInfo\\CLSID")),
+              QStringLiteral("{13ED54A2-EA35-4B72-ADBE-90FC9830216C}"));
+    for (const char* clsid :
+         {"{24AED924-11A8-439D-8240-52A8B7C4384B}", "{13ED54A2-EA35-4B72-ADBE-90FC9830216C}"}) {
+        const QString key = QStringLiteral("Classes\\CLSID\\") + QLatin1String(clsid);
+        EXPECT_EQ(registry::value(key + QStringLiteral("\\InprocServer32")), path);
+        EXPECT_EQ(registry::value(key + QStringLiteral("\\TypeLib")),
+                  QStringLiteral("{E5BFBB10-16C2-4D6E-B91D-DBAD2190AD9A}"));
+        EXPECT_TRUE(registry::value(key + QStringLiteral("\\Control")));
+    }
+    EXPECT_EQ(registry::value(
+                  QStringLiteral("Classes\\TypeLib\\{E5BFBB10-16C2-4D6E-B91D-DBAD2190AD9A}\\1.0")),
+              path);
+}
+
+TEST(CommLibrary, UnregisteringRemovesTheEntriesAndRegisteringRestoresThem) {
+    ASSERT_EQ(RegisterServerLibrary(test::builtControlsPath().toLocal8Bit().constData(), 1), S_OK);
+    EXPECT_FALSE(automation::registry::value(QStringLiteral("Classes\\Quorvel_2.Comm\\CLSID")));
+    EXPECT_THROW(DispatchObject::create(QStringLiteral("Quorvel_2.Comm")), rt::RuntimeError);
+    ASSERT_TRUE(test::registerBuiltControls());
+    EXPECT_NO_THROW(DispatchObject::create(QStringLiteral("Quorvel_2.Comm")));
+}
+
+TEST(CommLibrary, ThePortEnumerationControlIsRegisteredButNotYetCreatable) {
+    ASSERT_TRUE(test::registerBuiltControls());
+    try {
+        DispatchObject::create(QStringLiteral("Quorvel_2.CommInfo"));
+        FAIL();
+    } catch (const rt::RuntimeError& error) {
+        EXPECT_EQ(error.number(), 429);
+    }
+}
+
+TEST(CommLibrary, CarriesItsVersionInformationAndToolboxImages) {
+    ASSERT_TRUE(test::registerBuiltControls());
+    auto keep = DispatchObject::create(QStringLiteral("Quorvel_2.Comm"));
+    auto version = exported<const char* (*)(const char*)>("GetVersionValue");
+    ASSERT_NE(version, nullptr);
+    EXPECT_STREQ(version("FileVersion"), "2.01.0005");
+    EXPECT_STREQ(version("ProductVersion"), "2.01.0005");
+    EXPECT_STREQ(version("ProductName"), "Linkora");
+    EXPECT_STREQ(version("InternalName"), "Portlynx2.1");
+    EXPECT_STREQ(version("CompanyName"), "Kolvaro");
+    EXPECT_NE(version("OLESelfRegister"), nullptr);
+    EXPECT_EQ(version("Comments"), nullptr);
+    auto bitmap = exported<HRESULT (*)(int, const unsigned char**, UINT*)>("GetToolboxBitmap");
+    ASSERT_NE(bitmap, nullptr);
+    for (const int id : {30000, 30001}) {
+        const unsigned char* data = nullptr;
+        UINT size = 0;
+        ASSERT_EQ(bitmap(id, &data, &size), S_OK);
+        ASSERT_GE(size, 54u);
+        int32_t width = 0, height = 0;
+        uint16_t bits = 0;
+        std::memcpy(&width, data + 18, 4);
+        std::memcpy(&height, data + 22, 4);
+        std::memcpy(&bits, data + 28, 2);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(data), 2), QByteArray("BM"));
+        EXPECT_EQ(width, 16);
+        EXPECT_EQ(height, 15);
+        EXPECT_EQ(bits, 24);
+    }
+    auto canUnload = exported<HRESULT (*)()>("DllCanUnloadNow");
+    ASSERT_NE(canUnload, nullptr);
+    EXPECT_EQ(canUnload(), S_FALSE);
+}
+
+} // namespace

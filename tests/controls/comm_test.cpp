@@ -1,0 +1,356 @@
+// The control's framing, time-out, open state and error reports, driven through test transports.
+#include "controls/comm.h"
+#include "platform/core/last_error.h"
+#include "platform/core/runtime_error.h"
+#include "tests/controls/test_link.h"
+#include "tests/support/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using portlynx::Comm;
+
+struct Frame {
+    QByteArray data;
+    std::int32_t framesCount;
+    std::int32_t bufferCount;
+    bool operator==(const Frame&) const = default;
+};
+
+struct Error {
+    std::int32_t number;
+    QString description;
+    std::int32_t source;
+    bool operator==(const Error&) const = default;
+};
+
+// Records every event in the order raised; the OnComm handler can be replaced.
+class Recorder : public portlynx::CommEvents {
+public:
+    void OnComm(const QByteArray& frameData, std::int32_t framesCount, std::int32_t bufferCount,
+                bool& clearFrameData) override {
+        EXPECT_TRUE(clearFrameData);
+        frames.push_back({frameData, framesCount, bufferCount});
+        log.push_back("OnComm");
+        if (onComm)
+            onComm(clearFrameData);
+    }
+    void ErrorComm(std::int32_t number, const QString& description, std::int32_t source) override {
+        errors.push_back({number, description, source});
+        log.push_back("ErrorComm");
+    }
+    void TimeOut(std::int32_t msTime, std::int32_t countTO) override {
+        timeOuts.emplace_back(msTime, countTO);
+        log.push_back("TimeOut");
+    }
+    void CommIsOpen(bool state) override {
+        states.push_back(state);
+        log.push_back("CommIsOpen");
+    }
+    void IncorrectFrames() override {
+        ++incorrect;
+        log.push_back("IncorrectFrames");
+    }
+
+    std::vector<Frame> frames;
+    std::vector<Error> errors;
+    std::vector<std::pair<int, int>> timeOuts;
+    std::vector<bool> states;
+    int incorrect = 0;
+    std::vector<std::string> log;
+    std::function<void(bool&)> onComm;
+};
+
+class CommTest : public ::testing::Test {
+protected:
+    CommTest()
+        : comm(
+              [this](portlynx::CommCallbacks& owner) {
+                  auto serialLink = std::make_unique<test::TestLink>(owner, portlynx::Serial);
+                  auto tcpLink = std::make_unique<test::TestLink>(owner, portlynx::TCP);
+                  serial = serialLink.get();
+                  tcp = tcpLink.get();
+                  return portlynx::Transports{std::move(serialLink), std::move(tcpLink)};
+              },
+              events) {}
+
+    void openSerial() {
+        comm.SetCommSource(portlynx::Serial);
+        comm.SetCommOpen(true);
+        ASSERT_TRUE(comm.CommOpen());
+    }
+
+    // Lets the polling run until the number of delivered frames reaches the count.
+    bool waitForFrames(std::size_t count) {
+        return test::waitUntil([&] { return events.frames.size() >= count; }, 3000);
+    }
+
+    Recorder events;
+    test::TestLink* serial = nullptr;
+    test::TestLink* tcp = nullptr;
+    Comm comm;
+};
+
+TEST_F(CommTest, StartsWithDefaultsAndNoTransportSelected) {
+    EXPECT_EQ(comm.MarkersEndOfFrame(), QByteArray("\r\n"));
+    EXPECT_EQ(comm.MaxFrameSize(), 50);
+    EXPECT_EQ(comm.CommSource(), 0);
+    EXPECT_FALSE(comm.CommOpen());
+    comm.SetCommOpen(true);
+    EXPECT_TRUE(events.log.empty());
+}
+
+TEST_F(CommTest, OneCompleteFrameIsDeliveredWithItsMarkerAndRemoved) {
+    openSerial();
+    serial->incoming = "AB\r\n";
+    ASSERT_TRUE(waitForFrames(1));
+    EXPECT_EQ(events.frames[0], (Frame{"AB\r\n", 1, 4}));
+    EXPECT_EQ(comm.PeekInputData(), QByteArray());
+}
+
+TEST_F(CommTest, TwoFramesArrivingAtOnceAreDeliveredOnTwoTicks) {
+    openSerial();
+    serial->incoming = "A\r\nB\r\n";
+    ASSERT_TRUE(waitForFrames(2));
+    EXPECT_EQ(events.frames[0], (Frame{"A\r\n", 2, 6}));
+    EXPECT_EQ(events.frames[1], (Frame{"B\r\n", 1, 3}));
+    EXPECT_EQ(comm.InputCount(), 0);
+}
+
+TEST_F(CommTest, TheFirstFrameLeavesTheRestInTheBufferDuringTheEvent) {
+    openSerial();
+    QByteArray seen;
+    events.onComm = [&](bool&) {
+        if (seen.isNull())
+            seen = comm.PeekInputData();
+    };
+    serial->incoming = "A\r\nB\r\n";
+    ASSERT_TRUE(waitForFrames(2));
+    EXPECT_EQ(seen, QByteArray("A\r\nB\r\n"));
+}
+
+TEST_F(CommTest, ALoneMarkerWaitsForAThirdCharacter) {
+    openSerial();
+    serial->incoming = "\r\n";
+    test::pumpFor(100);
+    EXPECT_TRUE(events.frames.empty());
+    EXPECT_EQ(comm.InputCount(), 2);
+    serial->incoming = "X";
+    ASSERT_TRUE(waitForFrames(1));
+    EXPECT_EQ(events.frames[0], (Frame{"\r\n", 1, 3}));
+    EXPECT_EQ(comm.PeekInputData(), QByteArray("X"));
+}
+
+TEST_F(CommTest, ALongBufferWithoutMarkerIsReportedAtEveryTickAndKept) {
+    openSerial();
+    serial->incoming = QByteArray(60, 'x');
+    ASSERT_TRUE(test::waitUntil([&] { return events.incorrect >= 3; }, 3000));
+    EXPECT_EQ(comm.InputCount(), 60);
+    serial->incoming = "\r\n";
+    ASSERT_TRUE(waitForFrames(1));
+    EXPECT_EQ(events.frames[0].data, QByteArray(60, 'x') + "\r\n");
+}
+
+TEST_F(CommTest, ExactlyMaxFrameSizeCharactersAreNoIncorrectFrame) {
+    openSerial();
+    serial->incoming = QByteArray(50, 'x');
+    test::pumpFor(100);
+    EXPECT_EQ(events.incorrect, 0);
+}
+
+TEST_F(CommTest, AFrameKeptByTheHandlerIsDeliveredAgain) {
+    openSerial();
+    events.onComm = [](bool& clear) { clear = false; };
+    serial->incoming = "AB\r\n";
+    ASSERT_TRUE(waitForFrames(3));
+    EXPECT_EQ(events.frames[2], (Frame{"AB\r\n", 1, 4}));
+    EXPECT_EQ(comm.PeekInputData(), QByteArray("AB\r\n"));
+}
+
+TEST_F(CommTest, AHandlerThatEmptiesTheBufferLeavesItEmpty) {
+    openSerial();
+    events.onComm = [&](bool&) { comm.InputData(); };
+    serial->incoming = "A\r\nB\r\n";
+    ASSERT_TRUE(waitForFrames(1));
+    test::pumpFor(50);
+    EXPECT_EQ(events.frames.size(), 1u);
+    EXPECT_EQ(comm.InputCount(), 0);
+}
+
+TEST_F(CommTest, MarkersOfOtherLengthsFrameTheSameWay) {
+    for (const QByteArray& marker : {QByteArray("#"), QByteArray("END")}) {
+        events.frames.clear();
+        comm.SetMarkersEndOfFrame(marker);
+        openSerial();
+        serial->incoming = "12" + marker + "345" + marker;
+        ASSERT_TRUE(waitForFrames(2));
+        EXPECT_EQ(events.frames[0],
+                  (Frame{"12" + marker, 2, static_cast<int>(5 + 2 * marker.size())}));
+        EXPECT_EQ(events.frames[1],
+                  (Frame{"345" + marker, 1, static_cast<int>(3 + marker.size())}));
+    }
+}
+
+TEST_F(CommTest, AnEmptyMarkerReadsBackAsCrLfAndEveryAssignmentEmptiesTheBuffer) {
+    openSerial();
+    serial->incoming = "partial";
+    ASSERT_TRUE(test::waitUntil([&] { return comm.InputCount() == 7; }));
+    comm.SetMarkersEndOfFrame("");
+    EXPECT_EQ(comm.MarkersEndOfFrame(), QByteArray("\r\n"));
+    EXPECT_EQ(comm.InputCount(), 0);
+    EXPECT_TRUE(comm.propertiesChanged());
+}
+
+TEST_F(CommTest, ASendWithoutReplyTimesOutAndTheCountGrowsUntilAFrameArrives) {
+    openSerial();
+    comm.OutputData("S\r\n", 100);
+    ASSERT_TRUE(test::waitUntil([&] { return events.timeOuts.size() == 1; }));
+    comm.OutputData("S\r\n", 100);
+    ASSERT_TRUE(test::waitUntil([&] { return events.timeOuts.size() == 2; }));
+    EXPECT_EQ(events.timeOuts, (std::vector<std::pair<int, int>>{{100, 1}, {100, 2}}));
+    EXPECT_EQ(serial->sent, (QByteArrayList{"S\r\n", "S\r\n"}));
+    serial->incoming = "OK\r\n";
+    ASSERT_TRUE(waitForFrames(1));
+    comm.OutputData("S\r\n", 100);
+    ASSERT_TRUE(test::waitUntil([&] { return events.timeOuts.size() == 3; }));
+    EXPECT_EQ(events.timeOuts[2], std::make_pair(100, 1));
+}
+
+TEST_F(CommTest, TheDefaultTimeOutIsOneSecond) {
+    openSerial();
+    comm.OutputData("S\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return !events.timeOuts.empty(); }, 5000));
+    EXPECT_EQ(events.timeOuts[0], std::make_pair(1000, 1));
+}
+
+TEST_F(CommTest, AReplyBeforeTheTimeOutStopsIt) {
+    openSerial();
+    comm.OutputData("S\r\n", 200);
+    serial->incoming = "OK\r\n";
+    ASSERT_TRUE(waitForFrames(1));
+    test::pumpFor(400);
+    EXPECT_TRUE(events.timeOuts.empty());
+}
+
+TEST_F(CommTest, NothingIsSentWhileClosedAndNoTimeOutFollows) {
+    comm.SetCommSource(portlynx::Serial);
+    comm.OutputData("S\r\n", 50);
+    test::pumpFor(150);
+    EXPECT_TRUE(serial->sent.isEmpty());
+    EXPECT_TRUE(events.timeOuts.empty());
+}
+
+TEST_F(CommTest, ATimeOutOfZeroSendsAndNeverTimesOut) {
+    openSerial();
+    comm.OutputData("S\r\n", 0);
+    test::pumpFor(150);
+    EXPECT_EQ(serial->sent.size(), 1);
+    EXPECT_TRUE(events.timeOuts.empty());
+}
+
+TEST_F(CommTest, ATimeOutOutsideItsRangeIsAnErrorAfterTheTextWasSent) {
+    openSerial();
+    for (const int timeOut : {-1, 65536}) {
+        try {
+            comm.OutputData("S\r\n", timeOut);
+            FAIL() << timeOut;
+        } catch (const rt::RuntimeError& error) {
+            EXPECT_EQ(error.number(), 380);
+        }
+    }
+    EXPECT_EQ(serial->sent.size(), 2);
+}
+
+TEST_F(CommTest, OpeningReportsTheStateOnceAndClosingReportsItAgain) {
+    openSerial();
+    EXPECT_EQ(events.states, std::vector<bool>{true});
+    comm.SetCommOpen(true);
+    EXPECT_EQ(events.states, std::vector<bool>{true});
+    comm.SetCommOpen(false);
+    EXPECT_EQ(events.states, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CommTest, AFailedOpenReportsClosedStateBeforeTheError) {
+    serial->failOpen = true;
+    comm.SetCommSource(portlynx::Serial);
+    comm.SetCommOpen(true);
+    EXPECT_FALSE(comm.CommOpen());
+    EXPECT_EQ(events.log, (std::vector<std::string>{"CommIsOpen", "ErrorComm"}));
+    EXPECT_EQ(events.states, std::vector<bool>{false});
+    EXPECT_EQ(events.errors[0].source, portlynx::Serial);
+    serial->incoming = "AB\r\n";
+    test::pumpFor(100);
+    EXPECT_TRUE(events.frames.empty());
+}
+
+TEST_F(CommTest, AnUnknownSourceIsStoredAndClosesButKeepsTheTransport) {
+    openSerial();
+    comm.SetCommSource(5);
+    EXPECT_EQ(comm.CommSource(), 5);
+    EXPECT_FALSE(serial->open);
+    serial->failOpen = true;
+    comm.SetCommOpen(true);
+    ASSERT_FALSE(events.errors.empty());
+    // The transport reports its own source; errors of the control itself carry 5.
+    comm.RaiseError(7, QStringLiteral("x"), comm.CommSource());
+    EXPECT_EQ(events.errors.back().source, 5);
+}
+
+TEST_F(CommTest, AssigningTheSameSourceClosesAnOpenLink) {
+    openSerial();
+    comm.SetCommSource(portlynx::Serial);
+    EXPECT_FALSE(comm.CommOpen());
+}
+
+TEST_F(CommTest, RaiseCommStateWithoutTransportIsErrorNinetyOne) {
+    try {
+        comm.RaiseCommState();
+        FAIL();
+    } catch (const rt::RuntimeError& error) {
+        EXPECT_EQ(error.number(), 91);
+    }
+}
+
+TEST_F(CommTest, RaiseErrorTakesTheLastPlatformErrorAndItsText) {
+    comm.SetCommSource(portlynx::TCP);
+    win32::SetLastError(5);
+    comm.RaiseError(0, QStringLiteral("ignored"), portlynx::Serial);
+    ASSERT_EQ(events.errors.size(), 1u);
+    EXPECT_EQ(events.errors[0], (Error{5, QStringLiteral("Access is denied."), portlynx::Serial}));
+    // The first report of the state comes first, because the start value equals neither state.
+    EXPECT_EQ(events.log, (std::vector<std::string>{"CommIsOpen", "ErrorComm"}));
+}
+
+TEST_F(CommTest, RaiseErrorKeepsTheDescriptionOfANumberThePlatformDoesNotKnow) {
+    comm.RaiseError(380, QStringLiteral("Invalid property value"), 0);
+    EXPECT_EQ(events.errors[0], (Error{380, QStringLiteral("Invalid property value"), 0}));
+}
+
+TEST_F(CommTest, SettingsAreForwardedToTheTransports) {
+    comm.SetSerialPort(4);
+    comm.SetSerialBaudRate(12345);
+    comm.SetNetRemoteHost(QStringLiteral("localhost"));
+    comm.SetNetRemotePort(4001);
+    EXPECT_EQ(serial->port, 4);
+    EXPECT_EQ(comm.SerialBaudRate(), 12345);
+    EXPECT_EQ(tcp->host, QStringLiteral("localhost"));
+    EXPECT_EQ(comm.NetRemotePort(), 4001);
+}
+
+TEST_F(CommTest, TextInTheBufferSurvivesSourceChangesAndClearBufferEmptiesBoth) {
+    openSerial();
+    serial->incoming = "abc";
+    ASSERT_TRUE(test::waitUntil([&] { return comm.InputCount() == 3; }));
+    comm.SetCommSource(portlynx::TCP);
+    EXPECT_EQ(comm.PeekInputData(), QByteArray("abc"));
+    tcp->incoming = "waiting";
+    comm.ClearBuffer();
+    EXPECT_EQ(comm.InputCount(), 0);
+    EXPECT_TRUE(tcp->incoming.isEmpty());
+}
+
+} // namespace

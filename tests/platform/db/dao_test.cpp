@@ -1,0 +1,51 @@
+#include "platform/db/dao.h"
+
+#include "platform/core/runtime_error.h"
+#include "platform/db/jet_error.h"
+#include "tests/platform/db/sample_database.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Dao, CreatesTablesWithTheirFieldsInTheOrderAppended) {
+    test::TempFolder folder;
+    auto database =
+        dao::CreateDatabase(folder.filePath("s.ser"), dao::dbLangPolish, dao::dbEncrypt);
+    dao::TableDef raport = database->CreateTableDef("Raport");
+    raport.Fields.Append(raport.CreateField("Raport", dao::dbMemo));
+    dao::TableDef temp = database->CreateTableDef("Temp");
+    for (const char* name : {"Lp1", "Masa1", "Jm1"})
+        temp.Fields.Append(temp.CreateField(name,
+                                            name[0] == 'L'   ? dao::dbLong
+                                            : name[0] == 'M' ? dao::dbDouble
+                                                             : dao::dbText,
+                                            3));
+    database->TableDefs.Append(temp);
+    database->TableDefs.Append(raport);
+
+    auto table = database->OpenRecordset("Temp", dao::dbOpenTable);
+    EXPECT_EQ(table->fieldCount(), 3);
+    EXPECT_EQ(table->fieldName(0), "Lp1");
+    EXPECT_EQ(table->fieldName(2), "Jm1");
+    auto report = database->OpenRecordset("raport");
+    report->AddNew();
+    report->setField("raport", QString(70000, 'r'));
+    report->Update();
+    EXPECT_EQ(report->Fields("Raport").toString().size(), 70000);
+    database->Close();
+}
+
+TEST(Dao, CreatingOverAnExistingFileFails) {
+    test::TempFolder folder;
+    folder.write("s.ser", "keep");
+    try {
+        dao::CreateDatabase(folder.filePath("s.ser"), dao::dbLangPolish);
+        FAIL();
+    } catch (const rt::RuntimeError& error) {
+        EXPECT_EQ(error.number(), db::kProviderError);
+    }
+    EXPECT_EQ(folder.read("s.ser"), "keep");
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "platform/db/recordset_model.h"
+
+#include "platform/db/data_control.h"
+#include "platform/db/database_file.h"
+#include "tests/platform/db/sample_database.h"
+
+#include <QSignalSpy>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RecordsetModel, ShowsTheControlsRowsAndFollowsRowsAddedThroughItsRecordset) {
+    test::TempFolder folder;
+    const QString text = test::createSampleDatabase(folder);
+    test::insertMeasurement(text, 1, 2.5);
+    db::DataControl adodc("Adodc1");
+    adodc.setConnectionString(text);
+    adodc.setRecordSource("select * from pomiary;");
+    adodc.Refresh();
+    db::RecordsetModel model(&adodc);
+    QTableView grid;
+    grid.setModel(&model);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.columnCount(), 10);
+    EXPECT_EQ(model.headerData(4, Qt::Horizontal).toString(), "Masa");
+    EXPECT_EQ(model.data(model.index(0, 4)).toDouble(), 2.5);
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    db::Recordset* recordset = adodc.recordset();
+    recordset->AddNew();
+    recordset->setField("Masa", 4.0);
+    EXPECT_EQ(model.rowCount(), 1) << "a row shows once it is stored";
+    recordset->Update();
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(1, 4)).toDouble(), 4.0);
+
+    test::insertMeasurement(text, 3, 6.0);
+    adodc.Refresh();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+}
+
+TEST(RecordsetModel, AHundredThousandRowsAreShownFromTheCopyAtOnce) {
+    test::TempFolder folder;
+    const QString text = test::createSampleDatabase(folder);
+    {
+        auto file = db::DatabaseFile::open(folder.filePath("sample.mdb"));
+        file->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                   "100000) INSERT INTO pomiary (Lp, Masa, Jm) SELECT i, i * 0.001, 'g' FROM n");
+    }
+    db::DataControl adodc;
+    adodc.setConnectionString(text);
+    adodc.setRecordSource("select * from pomiary;");
+    adodc.Refresh();
+    db::RecordsetModel model(&adodc);
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(600, 400);
+    grid.show();
+    grid.scrollToBottom();
+    EXPECT_EQ(model.rowCount(), 100000);
+    EXPECT_EQ(model.data(model.index(99999, 0)).toInt(), 100000);
+}
+
+} // namespace
