@@ -1,5 +1,6 @@
 // Runs the tests inside a Qt application on the offscreen platform, with a configuration folder
-// of their own, so no test reads or writes the user's settings or registry.
+// of their own, so no test reads or writes the user's settings or registry, and with an empty
+// system folder for the default mapping of serial ports, so no test opens the machine's ttys.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -10,6 +11,8 @@
 int main(int argc, char** argv) {
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
+    QTemporaryDir systemRoot;
+    qputenv("PORTLYNX_SYSTEM_ROOT", systemRoot.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
