@@ -69,6 +69,8 @@ protected:
 };
 
 TEST_F(StartupTest, WithoutSettingsFileEverythingTakesItsDefaultAndTheSixKeysAreWritten) {
+    // The default link, serial port 1, does not exist here: its error is shown.
+    dialogs->answerMessageBox(ui::vbOK);
     ASSERT_EQ(Module1::Main(program), std::nullopt);
     const ProgramState& state = program.state;
     EXPECT_EQ(state.NrWagi, "1");
@@ -116,7 +118,8 @@ TEST_F(StartupTest, WithoutSettingsFileEverythingTakesItsDefaultAndTheSixKeysAre
     EXPECT_STREQ(format, "yyyy-MM-dd");
     win32::GetLocaleInfoA(0, win32::LOCALE_SLONGDATE, format, sizeof format);
     EXPECT_STREQ(format, "d MMMM yyyy");
-    EXPECT_TRUE(boxes().empty());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.startsWith("Source: Serial-1\r\n"));
 
     // The window as started, for looking at: into the folder POMIAR_GRAB_FOLDER names, if any.
     const QString grabs = qEnvironmentVariable("POMIAR_GRAB_FOLDER", folder.path());
