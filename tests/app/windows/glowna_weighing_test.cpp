@@ -31,37 +31,53 @@
 
 namespace {
 
-// The simulated balance as its own process, listening on a loopback port.
+// The simulated balance as its own process, listening on a loopback port or behind a
+// pseudo-terminal; it prints where it can be reached once it is ready.
 class SimulatedBalance {
 public:
     explicit SimulatedBalance(quint16 port = 0) {
-        m_process.setProgram(QStringLiteral(BALANCE_SIM));
-        m_process.setArguments({"--tcp", QString::number(port)});
-        m_process.start();
-        test::waitUntil([this] { return m_process.canReadLine(); }, 10000);
-        const QString line = QString::fromLatin1(m_process.readLine()).trimmed();
-        const auto match = QRegularExpression(R"(^listening 127\.0\.0\.1:(\d+)$)").match(line);
+        const auto match = QRegularExpression(R"(^listening 127\.0\.0\.1:(\d+)$)")
+                               .match(startWith({"--tcp", QString::number(port)}));
         if (match.hasMatch())
             m_port = static_cast<quint16>(match.captured(1).toUInt());
+    }
+    // A pseudo-terminal whose slave the link names as a serial port.
+    explicit SimulatedBalance(const QString& link) {
+        m_ready = startWith({"--pty", "--link", link}).startsWith("pty ");
     }
     ~SimulatedBalance() {
         m_process.terminate();
         m_process.waitForFinished(5000);
     }
     quint16 port() const { return m_port; }
+    bool ready() const { return m_ready || m_port != 0; }
 
 private:
+    QString startWith(const QStringList& arguments) {
+        m_process.setProgram(QStringLiteral(BALANCE_SIM));
+        m_process.setArguments(arguments);
+        m_process.start();
+        test::waitUntil([this] { return m_process.canReadLine(); }, 10000);
+        return QString::fromLatin1(m_process.readLine()).trimmed();
+    }
+
     QProcess m_process;
     quint16 m_port = 0;
+    bool m_ready = false;
 };
 
 class GlownaWeighingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(test::registerBuiltControls());
-        static test::TempFolder noDevices;
-        qputenv("PORTLYNX_SYSTEM_ROOT", noDevices.path().toLocal8Bit());
-        qputenv("PORTLYNX_DEVICES", noDevices.path().toLocal8Bit());
+        // Serial ports are the links in a device folder of the test's own, never the
+        // machine's ports.
+        qputenv("PORTLYNX_SYSTEM_ROOT", devices().path().toLocal8Bit());
+        qputenv("PORTLYNX_DEVICES", devices().path().toLocal8Bit());
+    }
+    static test::TempFolder& devices() {
+        static test::TempFolder folder;
+        return folder;
     }
 
     GlownaWeighingTest() {
@@ -74,9 +90,11 @@ protected:
 
     // Starts the program with its link to the balance on the port.
     Glowna& start(quint16 port) {
-        folder.write(QStringLiteral("ustawienia.ini"),
-                     "[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
-                         QByteArray::number(port) + "\r\n");
+        return startWith("Type=1\r\nHostIP=127.0.0.1\r\nHostPort=" + QByteArray::number(port) +
+                         "\r\n");
+    }
+    Glowna& startWith(const QByteArray& settings) {
+        folder.write(QStringLiteral("ustawienia.ini"), "[ustawienia]\r\n" + settings);
         EXPECT_EQ(Module1::Main(program), std::nullopt);
         return program.glowna.get();
     }
@@ -177,6 +195,24 @@ TEST_F(GlownaWeighingTest, ADroppedLinkDisablesTheCommandsUntilTheReconnectTimer
     EXPECT_EQ(commandsEnabled(glowna), allEnabled);
     glowna.mnuodczyt_Click();
     EXPECT_TRUE(waitForRows(glowna, 1));
+}
+
+TEST_F(GlownaWeighingTest, ReadAndTareOverAPseudoTerminalSerialPort) {
+    SimulatedBalance balance(devices().filePath(QStringLiteral("com7")));
+    ASSERT_TRUE(balance.ready());
+    Glowna& glowna = startWith("Type=2\r\nComm=7\r\nSpeed=9600\r\n");
+    ASSERT_TRUE(glowna.MSComm1->CommOpen());
+    EXPECT_FALSE(glowna.tmrEthernet->Enabled());
+    glowna.PokazDebugForm();
+
+    glowna.mnutara_Click();
+    glowna.mnuodczyt_Click();
+    ASSERT_TRUE(waitForRows(glowna, 1));
+    EXPECT_NEAR(rows(glowna).Fields("Masa").toDouble(), 100.0, 1.0);
+    const QString text = program.debugForm.ifLoaded()->Text1->Text();
+    EXPECT_TRUE(text.contains("(OUT): T[CRLF]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("(IN ): ")) << text.toStdString();
+    EXPECT_TRUE(dialogs->shown().empty());
 }
 
 } // namespace
