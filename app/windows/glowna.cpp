@@ -1,10 +1,12 @@
 #include "app/windows/glowna.h"
 
 #include "app/acquisition/descriptions.h"
+#include "app/acquisition/error_handling.h"
 #include "app/core/comm_control.h"
 #include "app/windows/glowna_images.h"
 #include "app/windows/program.h"
 #include "platform/core/format_pattern.h"
+#include "platform/db/recordset.h"
 #include "platform/db/recordset_model.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/common_dialog.h"
@@ -115,6 +117,13 @@ Glowna::Glowna(Program& program)
                                                               *Timer2, *tmrCiecze, *DataGrid1},
                                                 *this);
     m_limits = std::make_unique<AcceptanceLimits>(program.state, *ChMax, *txtMax, *ChMin, *txtMin);
+    // The bound grid moves its data control's current row with its own, so the description
+    // editor works on the row the user picked.
+    connect(DataGrid1, &ui::DataGrid::RowColChange, this, [this] {
+        db::Recordset* rows = m_gridControl != nullptr ? m_gridControl->recordset() : nullptr;
+        if (rows != nullptr && DataGrid1->Row() >= 0)
+            ignoringErrors([&] { rows->setAbsolutePosition(DataGrid1->Row() + 1); });
+    });
     connectHandlers();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/runtime_error.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/check_box.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/label.h"
 #include "platform/ui/menu_item.h"
@@ -148,6 +149,15 @@ TEST_F(GlownaWeighingTest, ReadStoresOneRowWithItsTenFieldsAndStatisticsFollow) 
     EXPECT_EQ(glowna.lblLiczba->Caption(), "2");
     EXPECT_FALSE(glowna.lblSrednia->Caption().isEmpty());
     EXPECT_EQ(program.state.Wartosci.UBound(), 2);
+
+    // A double-click describes the row the user picked in the grid.
+    glowna.DataGrid1->setRow(0);
+    dialogs->answerInputBox(QStringLiteral("probka A"));
+    emit glowna.DataGrid1->DblClick();
+    stored.Requery();
+    EXPECT_EQ(stored.Fields("Opis").toString(), "probka A");
+    stored.MoveNext();
+    EXPECT_EQ(stored.Fields("Opis").toString(), " ");
 }
 
 TEST_F(GlownaWeighingTest, TheTrafficLogOpenedWithF8ShowsBothDirections) {
