@@ -313,30 +313,25 @@ void Glowna::Form_KeyDown(int& KeyCode, int) {
 }
 
 void Glowna::Toolbar1_ButtonClick(ui::ToolbarButton* Button) {
-    static const std::map<QString, void (Glowna::*)()> kCommands = {
-        {QStringLiteral("nowa"), &Glowna::mnunowa_Click},
-        {QStringLiteral("otworz"), &Glowna::mnuotworz_Click},
-        {QStringLiteral("zapisz"), &Glowna::mnuzapisz_Click},
-        {QStringLiteral("drukuj"), &Glowna::mnudrukuj_Click},
-        {QStringLiteral("raport"), &Glowna::mnuRaport_Click},
-        {QStringLiteral("wykres"), &Glowna::mnuwykres_Click},
-        {QStringLiteral("start"), &Glowna::mnustart_Click},
-        {QStringLiteral("stop"), &Glowna::mnustop_Click},
-        {QStringLiteral("pauza"), &Glowna::mnupauza_Click},
-        {QStringLiteral("opcje"), &Glowna::mnuopcje_Click},
-        {QStringLiteral("cykl"), &Glowna::mnucykl_Click},
-        {QStringLiteral("wykresopcje"), &Glowna::mnuustwykres_Click},
-        {QStringLiteral("odczyt"), &Glowna::mnuodczyt_Click},
-        {QStringLiteral("tara"), &Glowna::mnutara_Click},
-        {QStringLiteral("rozpocznij"), &Glowna::mnuCiagla_Click},
-        {QStringLiteral("stabilny"), &Glowna::mnuStabilne_Click},
-        {QStringLiteral("pomoc"), &Glowna::mnupomoc_Click},
-        {QStringLiteral("wyjscie"), &Glowna::mnuwyjscie_Click},
-        {QStringLiteral("connection"), &Glowna::PrzelaczPolaczenie},
+    // Each button raises its menu item's Click, so both run the one routine.
+    const std::map<QString, ui::MenuItem*> commands = {
+        {QStringLiteral("nowa"), mnunowa},         {QStringLiteral("otworz"), mnuotworz},
+        {QStringLiteral("zapisz"), mnuzapisz},     {QStringLiteral("drukuj"), mnudrukuj},
+        {QStringLiteral("raport"), mnuRaport},     {QStringLiteral("wykres"), mnuwykres},
+        {QStringLiteral("start"), mnustart},       {QStringLiteral("stop"), mnustop},
+        {QStringLiteral("pauza"), mnupauza},       {QStringLiteral("opcje"), mnuopcje},
+        {QStringLiteral("cykl"), mnucykl},         {QStringLiteral("wykresopcje"), mnuustwykres},
+        {QStringLiteral("odczyt"), mnuodczyt},     {QStringLiteral("tara"), mnutara},
+        {QStringLiteral("rozpocznij"), mnuCiagla}, {QStringLiteral("stabilny"), mnuStabilne},
+        {QStringLiteral("pomoc"), mnupomoc},       {QStringLiteral("wyjscie"), mnuwyjscie},
     };
-    const auto command = kCommands.find(Button->Key());
-    if (command != kCommands.end())
-        (this->*command->second)();
+    if (Button->Key() == QLatin1String("connection")) {
+        PrzelaczPolaczenie();
+        return;
+    }
+    const auto command = commands.find(Button->Key());
+    if (command != commands.end())
+        emit command->second->Click();
 }
 
 void Glowna::PrzelaczPolaczenie() {

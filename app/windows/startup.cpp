@@ -36,33 +36,41 @@ TranslatedWindows translatedWindows(Program& program) {
 } // namespace
 
 namespace Module1 {
+namespace {
+
+// Main's steps; ends the program by Program::End where the start ends it.
+void start(Program& program) {
+    ProgramState& state = program.state;
+    state.NrWagi = ReadSetting(state, SettingKeys::kNrWagi);
+    state.AppTitle = ApplicationTitle(state.NrWagi);
+    ui::setAppTitle(state.AppTitle);
+    state.PlikJezykowy = ReadSetting(state, SettingKeys::kLanguage);
+    state.PlikPomocy = HelpFileName(state.PlikJezykowy);
+    mUstawienia::WczytajUstawienia(state);
+    mUstawienia::ZapiszUstawienia(state);
+
+    if (modOpisyDodatkowe::LangString(state, QString(), QStringLiteral("ok"),
+                                      QStringLiteral("n")) == QLatin1String("y")) {
+        GenerujPlikJezykowy(state, translatedWindows(program), [] { Program::End(0); });
+        Program::End(0);
+    }
+
+    modOpisyDodatkowe::LoadKomunikaty(state);
+    program.startowa.get();
+    program.startowa.unload();
+}
+
+} // namespace
 
 std::optional<int> Main(Program& program) {
-    ProgramState& state = program.state;
     try {
-        state.NrWagi = ReadSetting(state, SettingKeys::kNrWagi);
-        state.AppTitle = ApplicationTitle(state.NrWagi);
-        ui::setAppTitle(state.AppTitle);
-        state.PlikJezykowy = ReadSetting(state, SettingKeys::kLanguage);
-        state.PlikPomocy = HelpFileName(state.PlikJezykowy);
-        mUstawienia::WczytajUstawienia(state);
-        mUstawienia::ZapiszUstawienia(state);
-
-        if (modOpisyDodatkowe::LangString(state, QString(), QStringLiteral("ok"),
-                                          QStringLiteral("n")) == QLatin1String("y")) {
-            GenerujPlikJezykowy(state, translatedWindows(program), [] { Program::End(0); });
-            Program::End(0);
-        }
-
-        modOpisyDodatkowe::LoadKomunikaty(state);
         try {
-            program.startowa.get();
+            start(program);
         } catch (const rt::RuntimeError& error) {
             failedStart(program, error.number(), error.description());
         } catch (const std::exception& error) {
             failedStart(program, kInternalError, QString::fromLocal8Bit(error.what()));
         }
-        program.startowa.unload();
         return std::nullopt;
     } catch (const ProgramEnd& end) {
         return end.code;

@@ -19,8 +19,12 @@ TEST_F(CommControlTest, PropertiesGoToTheControlAndBack) {
     EXPECT_EQ(comm.MarkersEndOfFrame(), "\r\n");
     EXPECT_EQ(comm.CommSource(), 0);
     EXPECT_FALSE(comm.CommOpen());
+    comm.setNetRemoteHost("127.0.0.1");
+    comm.setNetRemotePort(4001);
     comm.setCommSource(QStringLiteral("2"));
     comm.setMaxFrameSize(80);
+    EXPECT_EQ(comm.NetRemoteHost(), "127.0.0.1");
+    EXPECT_EQ(comm.NetRemotePort(), 4001);
     EXPECT_EQ(comm.CommSource(), 2);
     EXPECT_EQ(comm.MaxFrameSize(), 80);
     EXPECT_EQ(comm.InputCount(), 0);

@@ -241,4 +241,31 @@ TEST_F(GlownaLayout, MenuBarHasItsItemsInOrder) {
     EXPECT_FALSE(window.mnuStabilne->Checked());
 }
 
+TEST_F(GlownaLayout, EachToolbarButtonRunsItsMenuItemsCommandAndSeparatorsNothing) {
+    const std::pair<const char*, const char*> commands[] = {
+        {"nowa", "mnunowa"},         {"otworz", "mnuotworz"}, {"zapisz", "mnuzapisz"},
+        {"drukuj", "mnudrukuj"},     {"raport", "mnuRaport"}, {"wykres", "mnuwykres"},
+        {"start", "mnustart"},       {"stop", "mnustop"},     {"pauza", "mnupauza"},
+        {"opcje", "mnuopcje"},       {"cykl", "mnucykl"},     {"wykresopcje", "mnuustwykres"},
+        {"odczyt", "mnuodczyt"},     {"tara", "mnutara"},     {"rozpocznij", "mnuCiagla"},
+        {"stabilny", "mnuStabilne"}, {"pomoc", "mnupomoc"},   {"wyjscie", "mnuwyjscie"},
+    };
+    QStringList ran;
+    for (const ui::ControlEntry& entry : window.controls())
+        if (auto* item = qobject_cast<ui::MenuItem*>(entry.object))
+            QObject::connect(item, &ui::MenuItem::Click,
+                             [&ran, name = entry.name] { ran << name; });
+    for (const auto& [key, menu] : commands) {
+        ran.clear();
+        ui::ToolbarButton* button = window.Toolbar1->Buttons(QString::fromLatin1(key));
+        // A pressed check button runs its command all the same.
+        button->setValue(1);
+        emit window.Toolbar1->ButtonClick(button);
+        EXPECT_EQ(ran, QStringList{menu}) << key;
+    }
+    ran.clear();
+    emit window.Toolbar1->ButtonClick(window.Toolbar1->Buttons(1));
+    EXPECT_TRUE(ran.isEmpty());
+}
+
 } // namespace
