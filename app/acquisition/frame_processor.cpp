@@ -2,6 +2,7 @@
 
 #include "app/acquisition/blanks.h"
 #include "app/acquisition/descriptions.h"
+#include "app/acquisition/error_handling.h"
 #include "app/acquisition/number_checks.h"
 #include "app/core/data_controls.h"
 #include "app/core/error_log.h"
@@ -75,19 +76,22 @@ FrameProcessor::FrameProcessor(ProgramState& state, DataControls& data,
       m_controls(controls), m_window(window) {}
 
 void FrameProcessor::MSComm1_OnComm(const QString& FrameData, std::int32_t, std::int32_t, bool&) {
-    if (m_window.trafficLogOpen())
-        m_window.DebugText(FrameData, QStringLiteral("IN "));
-    if (m_state.TransmisjaCiagla) {
-        const QDateTime now = rt::Now();
-        m_state.BuforRamek += FrameData;
-        m_state.BuforDat += rt::ShortDateText(now.date()) + kCrLf;
-        m_state.BuforCzasow += rt::TimeText(now.time()) + kCrLf;
-    } else if (m_state.PomiarCieczy) {
-        m_window.HandToLiquidDensity(FrameData);
-        m_controls.tmrCiecze.setEnabled(true);
-    } else if (m_controls.Toolbar1.Buttons(QStringLiteral("pauza"))->Value() != 1) {
-        PrzetworzRamke(FrameData);
-    }
+    // An error here would travel back into the control that raised the event.
+    endsSilentlyOnError([&] {
+        if (m_window.trafficLogOpen())
+            m_window.DebugText(FrameData, QStringLiteral("IN "));
+        if (m_state.TransmisjaCiagla) {
+            const QDateTime now = rt::Now();
+            m_state.BuforRamek += FrameData;
+            m_state.BuforDat += rt::ShortDateText(now.date()) + kCrLf;
+            m_state.BuforCzasow += rt::TimeText(now.time()) + kCrLf;
+        } else if (m_state.PomiarCieczy) {
+            m_window.HandToLiquidDensity(FrameData);
+            m_controls.tmrCiecze.setEnabled(true);
+        } else if (m_controls.Toolbar1.Buttons(QStringLiteral("pauza"))->Value() != 1) {
+            PrzetworzRamke(FrameData);
+        }
+    });
 }
 
 template <class Step> void FrameProcessor::step(Step&& body) {
@@ -224,9 +228,9 @@ void FrameProcessor::PrzetworzRamke(QString s) {
 }
 
 bool FrameProcessor::cycleWorkOn() const {
-    const QString cykl =
+    QString cykl =
         AppSetting::read(m_state.AppTitle, QStringLiteral("Setup\\Cykl"), QStringLiteral("Cykl"));
-    return LeadingNumber(cykl) == 1;
+    return LeadingNumber(cykl.replace(u',', u'.')) == 1;
 }
 
 bool FrameProcessor::insideCycleWindow(std::int32_t elapsed) {
@@ -235,19 +239,28 @@ bool FrameProcessor::insideCycleWindow(std::int32_t elapsed) {
             return true;
         if (elapsed <= m_state.CyklZakres(2))
             return false;
-        try {
-            db::Recordset& windows = rowsOf(m_data.Adodc4);
-            windows.MoveNext();
-            const QVariant start = windows.Fields(0);
-            const QVariant stop = windows.Fields(1);
-            if (start.isNull() || stop.isNull())
-                rt::raise(rt::kInvalidUseOfNull);
-            m_state.CyklZakres(1) = LocaleNumber::toLong(start.toDouble());
-            m_state.CyklZakres(2) = LocaleNumber::toLong(stop.toDouble());
-        } catch (const rt::RuntimeError&) {
+        if (!moveToNextCycleWindow()) {
             endCycleWork();
             return false;
         }
+    }
+}
+
+bool FrameProcessor::moveToNextCycleWindow() {
+    // The end of the table, a field without a value or one that is no 32-bit number all mean
+    // there is no next window.
+    try {
+        db::Recordset& windows = rowsOf(m_data.Adodc4);
+        windows.MoveNext();
+        const QVariant start = windows.Fields(0);
+        const QVariant stop = windows.Fields(1);
+        if (start.isNull() || stop.isNull())
+            rt::raise(rt::kInvalidUseOfNull);
+        m_state.CyklZakres(1) = LocaleNumber::toLong(start.toDouble());
+        m_state.CyklZakres(2) = LocaleNumber::toLong(stop.toDouble());
+        return true;
+    } catch (const rt::RuntimeError&) {
+        return false;
     }
 }
 

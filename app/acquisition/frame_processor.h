@@ -37,6 +37,8 @@ private:
     // The cycle gate: moves the current cycle window on as far as the elapsed time needs; tells
     // whether the frame lies inside a window. Ends cycle work when no window is left.
     bool insideCycleWindow(std::int32_t elapsed);
+    // Reads the next row of the cycle windows into CyklZakres; tells whether there was one.
+    bool moveToNextCycleWindow();
     void endCycleWork();
     bool cycleWorkOn() const;
     void appendRow(const QDateTime& t, std::int32_t elapsed, double mass, const QString& u);

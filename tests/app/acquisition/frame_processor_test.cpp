@@ -218,6 +218,22 @@ TEST_F(FrameProcessorTest, AnEarlierWindowAfterALaterOneIsNeverReached) {
     EXPECT_EQ(f.state.CyklZakres(1), 20);
 }
 
+TEST_F(FrameProcessorTest, ACycleWindowWithoutAValueEndsCycleWork) {
+    f.startCycleWork({{0, 10}});
+    db::Recordset& cykl = *f.data.Adodc4.recordset();
+    const int position = cykl.AbsolutePosition();
+    cykl.AddNew();
+    cykl.setField("start", 20);
+    cykl.Update();
+    cykl.setAbsolutePosition(position);
+    f.state.CzasStartu = rt::ToTimeStamp(start);
+    dialogs->answerMessageBox(ui::vbOK);
+    receiveAt(25, "25 g\r\n");
+    EXPECT_TRUE(f.storedRows().empty());
+    EXPECT_EQ(f.window.calls, QStringList{"mnustop_Click"});
+    EXPECT_EQ(dialogs->shown().size(), 1u);
+}
+
 TEST_F(FrameProcessorTest, TheCycleGateIsOpenOutsideAutomaticWork) {
     f.startCycleWork({{20, 30}});
     f.form.mnustart->setEnabled(true);
