@@ -9,6 +9,8 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 constexpr int kOpisSize = 50;
@@ -31,11 +33,15 @@ void DataGrid1_DblClick(const ProgramState& state, db::DataControl& Adodc1) {
         if (ui::IsNullString(entry))
             return;
         // The input box pumps messages: the control may have opened a new recordset meanwhile,
-        // and the description goes to whatever row is current now. A refused store drops the
-        // pending edit, so the next weighing's row is not held up by it.
+        // and the description goes to whatever row is current now.
         db::Recordset* current = Adodc1.recordset();
         if (current == nullptr)
             rt::raise(rt::kObjectNotSet);
+        // A refused store leaves no pending edit behind to hold up the next weighing's row.
+        const auto noPendingEdit = qScopeGuard([current] {
+            if (current->editing())
+                current->CancelUpdate();
+        });
         current->setField(QStringLiteral("Opis"),
                           entry->isEmpty() ? QStringLiteral(" ") : entry->left(kOpisSize));
         current->Update();

@@ -1,5 +1,6 @@
 #include "app/acquisition/descriptions.h"
 
+#include "platform/db/database_file.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/acquisition/acquisition_fixture.h"
@@ -71,6 +72,19 @@ TEST_F(DescriptionsTest, NoCurrentRowOpensNothing) {
     f.data.Adodc1.recordset()->MoveNext();
     DataGrid1_DblClick(f.state, f.data.Adodc1);
     EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(DescriptionsTest, ARefusedStoreKeepsTheDescriptionAndTheNextRowIsStored) {
+    addRow(" ");
+    db::DatabaseFile::open(f.folder.filePath("dane.mdb"))
+        ->exec("CREATE TRIGGER no_descriptions BEFORE UPDATE OF Opis ON pomiary "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    dialogs->answerInputBox(QString("opis"));
+    DataGrid1_DblClick(f.state, f.data.Adodc1);
+    EXPECT_FALSE(f.data.Adodc1.recordset()->editing());
+    addRow(" ");
+    ASSERT_EQ(f.storedRows().size(), 2u);
+    EXPECT_EQ(opisOfRow(0), " ");
 }
 
 } // namespace
