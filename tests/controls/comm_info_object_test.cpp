@@ -8,6 +8,7 @@
 #include "tests/support/controls_registration.h"
 #include "tests/support/open_port.h"
 #include "tests/support/serial_ports.h"
+#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,29 @@ TEST_F(CommInfoObjectTest, EnumAllWithoutPortsReturnsAnEmptyCollection) {
     ASSERT_NE(collection.dispatch(), nullptr);
     EXPECT_EQ(collection.get(automation::kCollectionCount), QVariant(0));
     EXPECT_TRUE(found.empty());
+}
+
+TEST_F(CommInfoObjectTest, AHostMayLetGoOfTheControlInsideAnEvent) {
+    ports.add(1);
+    ports.add(2);
+    sink.on(1, [this](QVariantList& arguments) {
+        found.push_back({arguments.value(0).toInt(), false, {}});
+        sink.unadvise();
+        info = DispatchObject();
+    });
+    // The call goes on after the host's last reference is gone; the object waits for it.
+    IDispatch* control = info.dispatch();
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    automation::Variant result;
+    ASSERT_EQ(control->Invoke(kEnumAll, &IID_NULL, 0, DISPATCH_METHOD, &none, result.get(), nullptr,
+                              nullptr),
+              S_OK);
+    EXPECT_EQ(found.size(), 1u);
+    const auto collection = automation::toQVariant(result.value()).value<DispatchObject>();
+    EXPECT_EQ(collection.get(automation::kCollectionCount), QVariant(2));
+    auto canUnload = test::controlsFunction<HRESULT (*)()>("DllCanUnloadNow");
+    ASSERT_NE(canUnload, nullptr);
+    EXPECT_TRUE(test::waitUntil([&] { return canUnload() == S_OK; }));
 }
 
 TEST_F(CommInfoObjectTest, SerialExistOfAnAbsentPortIsQuietAndOtherFailuresRaiseErrMSG) {
