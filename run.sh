@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and starts it from its program folder (build/Pomiar/).
+# Builds the program and starts it from its program folder (build/Pomiar/). On the first start
+# (no ustawienia.ini in the program folder yet) a simulated balance is started on loopback and
+# the settings file points the link at it; the simulator stops when the program ends.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 "$root/scripts/install-deps.sh"
@@ -10,5 +12,29 @@ if [ ! -x "$folder/Pomiar" ]; then
     echo "The program is not built yet."
     exit 0
 fi
+
+# The user's registry must name this folder's control library, whichever build registered last.
+"$root/build/controls/regsvr" "$folder/Portlynx2.1.ocx"
+
+if [ ! -f "$folder/ustawienia.ini" ]; then
+    sim_output="$(mktemp)"
+    "$root/build/tools/balance-sim/balance-sim" --tcp 0 >"$sim_output" &
+    sim_pid=$!
+    trap 'kill "$sim_pid" 2>/dev/null || true; rm -f "$sim_output"' EXIT
+    port=""
+    for _ in $(seq 100); do
+        port="$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$sim_output")"
+        [ -n "$port" ] && break
+        sleep 0.1
+    done
+    if [ -z "$port" ]; then
+        echo "The simulated balance did not start."
+        exit 1
+    fi
+    printf '[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=%s\r\n' "$port" \
+        >"$folder/ustawienia.ini"
+    echo "Simulated balance on 127.0.0.1:$port"
+fi
+
 cd "$folder"
-exec ./Pomiar
+./Pomiar

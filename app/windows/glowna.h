@@ -1,0 +1,151 @@
+#pragma once
+// The main window: menu bar, toolbar, the grid of the current series with the acceptance limits
+// above it, and the frame of the eleven live statistics. Its load configures the program and
+// opens the link to the balance (glowna_load.cpp).
+#include "app/acquisition/statistics.h"
+#include "app/core/data_controls.h"
+#include "app/core/live_store.h"
+#include "app/core/statistics_labels.h"
+#include "platform/ui/form.h"
+
+#include <array>
+
+class CommControl;
+struct Program;
+
+namespace db {
+class RecordsetModel;
+}
+
+namespace ui {
+class CheckBox;
+class CommonDialog;
+class DataGrid;
+class Frame;
+class ImageList;
+class Label;
+class MenuItem;
+class TextBox;
+class Timer;
+class Toolbar;
+class ToolbarButton;
+} // namespace ui
+
+class Glowna : public ui::Form, public StatisticsLabels, public LiveStoreWindow {
+    Q_OBJECT
+public:
+    explicit Glowna(Program& program);
+    ~Glowna() override;
+
+    // Controls, in the design's control order.
+    ui::ImageList* ImageList1;
+    ui::Toolbar* Toolbar1;
+    ui::CheckBox* ChMin;
+    ui::TextBox* txtMin;
+    ui::CheckBox* ChMax;
+    ui::TextBox* txtMax;
+    ui::Frame* Frame1;
+    ui::DataGrid* DataGrid1;
+    ui::Frame* Frame2;
+    ui::CheckBox* Check1;
+    std::array<ui::Label*, 11> CaptionLabels; // Label1 ... Label11
+    ui::Label *lblLiczba, *lblMin, *lblMax, *lblSrednia, *lblOSrenie, *lblOStd, *lblOKwadrat,
+        *lblWar, *lblEWar, *lblEOdch, *lblSuma;
+    ui::CommonDialog* CommonDialog1;
+    ui::Timer* Timer2;
+    ui::Timer* tmrEthernet;
+    ui::Timer* tmrCiecze;
+
+    ui::MenuItem *mnuplik, *mnunowa, *mnuotworz, *mnuzapisz, *mnudrukuj, *mnuseparator1,
+        *mnuwyjscie;
+    ui::MenuItem *mnupomiar, *mnustart, *mnustop, *mnupauza, *mnuseparator3, *mnuodczyt, *mnutara,
+        *mnuCiagla, *mnuStabilne, *mnuseparator2, *mnuRaport, *mnuwykres;
+    ui::MenuItem *mnuustawienia, *mnuopcje, *mnucykl, *mnuustwykres;
+    ui::MenuItem* Languuage;
+    ui::MenuItem *mnuGestosc, *mnuCialaStale, *mnuCiecze;
+    ui::MenuItem* mnupomoc;
+
+    // The data controls Adodc1 ... Adodc4.
+    DataControls data;
+    // The eleven figures beside the grid.
+    Statistics statistics;
+
+    // Automatic readings: twice the cycle's timer setting.
+    std::int32_t lTim2 = 0;
+
+    // The link control of frmCustom, set by the load; its events arrive at the MSComm1_ handlers.
+    CommControl* MSComm1 = nullptr;
+
+    using ui::Form::setCaption;
+    // StatisticsLabels
+    QString caption(StatisticsLabel label) const override;
+    void setCaption(StatisticsLabel label, const QString& caption) override;
+    // LiveStoreWindow
+    void BindGrid(db::DataControl& control) override;
+    void RecordsetToSeria(db::Recordset* recordset) override;
+
+    // Menu commands; each toolbar button runs the same routine as its menu item.
+    void mnunowa_Click();
+    void mnuotworz_Click();
+    void mnuzapisz_Click();
+    void mnudrukuj_Click();
+    void mnuwyjscie_Click();
+    void mnustart_Click();
+    void mnustop_Click();
+    void mnupauza_Click();
+    void mnuodczyt_Click();
+    void mnutara_Click();
+    void mnuCiagla_Click();
+    void mnuStabilne_Click();
+    void mnuRaport_Click();
+    void mnuwykres_Click();
+    void mnuopcje_Click();
+    void mnucykl_Click();
+    void mnuustwykres_Click();
+    void Languuage_Click();
+    void mnuCiecze_Click();
+    void mnupomoc_Click();
+
+    void Toolbar1_ButtonClick(ui::ToolbarButton* Button);
+    // Closes an open link, opens a closed one; a link left closed stops the reconnect timer.
+    void PrzelaczPolaczenie();
+
+    void Check1_Click();
+    void DataGrid1_Click();
+    void DataGrid1_DblClick();
+    void ChMax_Click();
+    void ChMin_Click();
+    void txtMax_Validate(int& Cancel);
+    void txtMin_Validate(int& Cancel);
+
+    void MSComm1_OnComm(const QString& FrameData, int FramesCount, int BufferCount,
+                        bool& ClearFrameData);
+    void MSComm1_ErrorComm(int Number, const QString& Description, int Source);
+    void MSComm1_CommIsOpen(bool State);
+
+    void Timer2_Timer();
+    void tmrEthernet_Timer();
+    void tmrCiecze_Timer();
+
+    // Shows the traffic log window, not modal.
+    void PokazDebugForm();
+    // Shows the options window modal; the load waits until it is closed.
+    void PokazOpcje();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+private:
+    void createMenus();
+    void createToolbar();
+    void createStatistics();
+    void connectHandlers();
+    ui::Label* statisticsLabel(StatisticsLabel label) const;
+
+    Program& m_program;
+    // The rows the grid shows: a model over the data control it is bound to.
+    db::RecordsetModel* m_gridModel = nullptr;
+    db::DataControl* m_gridControl = nullptr;
+};

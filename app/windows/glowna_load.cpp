@@ -1,0 +1,120 @@
+// The main window's load: translation, the live store and its data controls, the grid, and the
+// link to the balance configured from the settings file and opened.
+#include "app/windows/glowna.h"
+
+#include "app/core/comm_control.h"
+#include "app/core/compaction.h"
+#include "app/core/form_translation.h"
+#include "app/core/help_file.h"
+#include "app/core/language.h"
+#include "app/core/live_store.h"
+#include "app/core/program_settings.h"
+#include "app/windows/program.h"
+#include "app/windows/version.h"
+#include "platform/core/leading_number.h"
+#include "platform/core/locale_number.h"
+#include "platform/core/runtime_error.h"
+#include "platform/profile/app_setting.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/mouse_pointer.h"
+#include "platform/ui/toolbar.h"
+
+namespace {
+
+// A per-user setting of the program read as a number ("," taken as the decimal point).
+double settingNumber(const ProgramState& state, const QString& section, const QString& key) {
+    return LeadingNumber(
+        AppSetting::read(state.AppTitle, section, key).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+} // namespace
+
+void Glowna::Form_Load() {
+    ProgramState& state = m_program.state;
+    using modOpisyDodatkowe::LangString;
+
+    modOpisyDodatkowe::TranslateForm(state, *this);
+    DataGrid1->setToolTip(state.Komunikaty[32]);
+    MSComm1 = m_program.custom->Comm1;
+    connect(MSComm1, &CommControl::OnComm, this, &Glowna::MSComm1_OnComm);
+    connect(MSComm1, &CommControl::ErrorComm, this, &Glowna::MSComm1_ErrorComm);
+    connect(MSComm1, &CommControl::CommIsOpen, this, &Glowna::MSComm1_CommIsOpen);
+    ui::ToolbarButton* stabilny = Toolbar1->Buttons(QStringLiteral("stabilny"));
+    stabilny->setToolTipText(
+        LangString(state, QStringLiteral("D4"), QStringLiteral("TB_23"), stabilny->ToolTipText()));
+    ui::ToolbarButton* rozpocznij = Toolbar1->Buttons(QStringLiteral("rozpocznij"));
+    rozpocznij->setToolTipText(LangString(state, QStringLiteral("D4"), QStringLiteral("TB_22"),
+                                          rozpocznij->ToolTipText()));
+
+    ui::setMousePointer(ui::vbArrowHourglass);
+    Module1::KompaktujBaze(state, state.ProgramFolder,
+                           state.ProgramFolder + QStringLiteral("/dane.mdb"));
+    ui::setMousePointer(ui::vbDefault);
+    m_program.HelpFile = HelpFilePath(state);
+    state.Wartosci = OneBasedVector<double>(std::vector<double>{0.0});
+    Form::setCaption(QStringLiteral("Teralis Pondero v.%1.%2.%3")
+                         .arg(kVersionMajor)
+                         .arg(kVersionMinor)
+                         .arg(kVersionRevision));
+    Module1::WyczyscTabele(state.ProgramFolder);
+
+    const QString connection = Module1::LiveConnectionText(state.ProgramFolder);
+    const QString chartRows =
+        settingNumber(state, QStringLiteral("Setup\\Wykres"), QStringLiteral("Liczba")) == 1
+            ? QStringLiteral("select top ") +
+                  QString::number(LocaleNumber::toLong(settingNumber(
+                      state, QStringLiteral("Setup\\Wykres"), QStringLiteral("LiczbaPom")))) +
+                  QStringLiteral(" lptekst, masa from pomiary ") +
+                  QStringLiteral("order by godzina desc")
+            : QStringLiteral("select lptekst, masa from pomiary;");
+    const std::pair<db::DataControl*, QString> sources[] = {
+        {&data.Adodc1, QStringLiteral("select * from pomiary;")},
+        {&data.Adodc2, QStringLiteral("SELECT Max(masa) AS maksimum,") +
+                           QStringLiteral(" Min(masa) AS minimum, StDev(masa) AS odchylenie,") +
+                           QStringLiteral(" Avg(masa) AS srednia , Sum(masa) AS suma ,count(*) "
+                                          "as ilosc ") +
+                           QStringLiteral("FROM pomiary;")},
+        {&data.Adodc3, chartRows},
+        {&data.Adodc4, QStringLiteral("cykl")},
+    };
+    for (const auto& [control, source] : sources) {
+        control->setConnectionString(connection);
+        control->setRecordSource(source);
+        control->Refresh();
+    }
+    const db::Recordset* cycles = data.Adodc4.recordset();
+    if (cycles->RecordCount() > 0) {
+        state.CyklZakres(1) = LocaleNumber::toLong(cycles->Fields(0).toDouble());
+        state.CyklZakres(2) = LocaleNumber::toLong(cycles->Fields(1).toDouble());
+    }
+    BindGrid(data.Adodc1);
+    state.MasaFormat = ReadSetting(state, SettingKeys::kMasaFormat);
+    for (int i = 0; i < DataGrid1->ColumnCount(); ++i)
+        if (DataGrid1->Column(i).dataField == QLatin1String("Masa"))
+            DataGrid1->setColumnFormat(i, state.MasaFormat);
+
+    try {
+        MSComm1->setSerialBaudRate(LocaleNumber::toLong(ReadSetting(state, SettingKeys::kSpeed)));
+        MSComm1->setSerialPort(LocaleNumber::toInteger(ReadSetting(state, SettingKeys::kComm)));
+        MSComm1->setNetRemoteHost(ReadSetting(state, SettingKeys::kHostIP));
+        MSComm1->setNetRemotePort(LocaleNumber::toLong(ReadSetting(state, SettingKeys::kHostPort)));
+        MSComm1->setCommSource(ReadSetting(state, SettingKeys::kType));
+        MSComm1->setCommOpen(true);
+        if (!MSComm1->CommOpen())
+            PokazOpcje();
+        lTim2 = LocaleNumber::toLong(
+            2 * settingNumber(state, QStringLiteral("Setup\\Cykl"), QStringLiteral("Timer")));
+        const bool cycleWork =
+            settingNumber(state, QStringLiteral("Setup\\Cykl"), QStringLiteral("Cykl")) == 1;
+        Toolbar1->Buttons(QStringLiteral("cykl"))->setImage(cycleWork ? 13 : 12);
+    } catch (const rt::RuntimeError& error) {
+        if (error.number() == rt::kTypeMismatch)
+            ui::MsgBox(state.Komunikaty[1], 64, state.Komunikaty[46]);
+        else
+            ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") + error.description(),
+                       0);
+        unload();
+        Program::End(1);
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Everything one run of the program holds: the shared state (with the program folder), the help
+// file, and the windows, each loaded on first touch.
+#include "app/core/program_state.h"
+#include "app/windows/frm_custom.h"
+#include "app/windows/frm_language.h"
+#include "app/windows/glowna.h"
+#include "app/windows/startowa.h"
+#include "platform/ui/form_ref.h"
+
+#include <QString>
+
+// Thrown to end the program at once; the start-up gives its code back to the caller.
+struct ProgramEnd {
+    int code;
+};
+
+struct Program {
+    explicit Program(const QString& programFolder) { state.ProgramFolder = programFolder; }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Ends the program at once with the exit code, without unloading any window. The start-up
+    // (Module1::Main) catches it and hands the code back; it must not be thrown through the
+    // event loop.
+    [[noreturn]] static void End(int code) { throw ProgramEnd{code}; }
+
+    ProgramState state;
+    // The program's help file.
+    QString HelpFile;
+
+    ui::FormRef<frmCustom> custom;
+    ui::FormRef<Glowna> glowna{[this] { return std::make_unique<Glowna>(*this); }};
+    ui::FormRef<Startowa> startowa{[this] { return std::make_unique<Startowa>(*this); }};
+    ui::FormRef<frmLanguage> language{[this] { return std::make_unique<frmLanguage>(state); }};
+};

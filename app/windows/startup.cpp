@@ -1,0 +1,80 @@
+#include "app/windows/startup.h"
+
+#include "app/core/help_file.h"
+#include "app/core/language.h"
+#include "app/core/language_generation.h"
+#include "app/core/message_table.h"
+#include "app/core/program_settings.h"
+#include "app/windows/program.h"
+#include "platform/core/runtime_error.h"
+#include "platform/ui/dialogs.h"
+
+namespace {
+
+// The run time's number for a failure that carries no number of its own.
+constexpr int kInternalError = 51;
+
+// The windows the generation pass translates, as far as the program has them.
+TranslatedWindows translatedWindows(Program& program) {
+    TranslatedWindows windows;
+    windows.add(QStringLiteral("Glowna"),
+                [&program]() -> ui::Form& { return program.glowna.get(); });
+    windows.add(QStringLiteral("Startowa"),
+                [&program]() -> ui::Form& { return program.startowa.get(); });
+    return windows;
+}
+
+// A failure while the start window or the main window is built: reported, and no window is left
+// half built.
+[[noreturn]] void failedStart(Program& program, int number, const QString& description) {
+    ui::MsgBox(QString::number(number) + QStringLiteral("  ") + description, 16);
+    program.glowna.unload();
+    program.startowa.unload();
+    Program::End(1);
+}
+
+} // namespace
+
+namespace Module1 {
+namespace {
+
+// Main's steps; ends the program by Program::End where the start ends it.
+void start(Program& program) {
+    ProgramState& state = program.state;
+    state.NrWagi = ReadSetting(state, SettingKeys::kNrWagi);
+    state.AppTitle = ApplicationTitle(state.NrWagi);
+    ui::setAppTitle(state.AppTitle);
+    state.PlikJezykowy = ReadSetting(state, SettingKeys::kLanguage);
+    state.PlikPomocy = HelpFileName(state.PlikJezykowy);
+    mUstawienia::WczytajUstawienia(state);
+    mUstawienia::ZapiszUstawienia(state);
+
+    if (modOpisyDodatkowe::LangString(state, QString(), QStringLiteral("ok"),
+                                      QStringLiteral("n")) == QLatin1String("y")) {
+        GenerujPlikJezykowy(state, translatedWindows(program), [] { Program::End(0); });
+        Program::End(0);
+    }
+
+    modOpisyDodatkowe::LoadKomunikaty(state);
+    program.startowa.get();
+    program.startowa.unload();
+}
+
+} // namespace
+
+std::optional<int> Main(Program& program) {
+    try {
+        try {
+            start(program);
+        } catch (const rt::RuntimeError& error) {
+            failedStart(program, error.number(), error.description());
+        } catch (const std::exception& error) {
+            failedStart(program, kInternalError, QString::fromLocal8Bit(error.what()));
+        }
+        return std::nullopt;
+    } catch (const ProgramEnd& end) {
+        return end.code;
+    }
+}
+
+} // namespace Module1

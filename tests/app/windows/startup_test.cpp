@@ -1,0 +1,338 @@
+// The program's start in a program folder of the test's own: the order of Main, the start window
+// and the main window's load, the settings they read, and how a failed start ends.
+#include "app/windows/startup.h"
+
+#include "app/core/comm_control.h"
+#include "app/windows/program.h"
+#include "platform/core/user_locale.h"
+#include "platform/profile/app_setting.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/label.h"
+#include "platform/ui/menu_item.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/toolbar.h"
+#include "tests/support/controls_registration.h"
+#include "tests/support/grab_window.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Shown = ui::ScriptedDialogs::Shown;
+
+class StartupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(test::registerBuiltControls());
+        // Serial ports the start may try lead to an empty device tree, never the machine's own.
+        static test::TempFolder noDevices;
+        qputenv("PORTLYNX_SYSTEM_ROOT", noDevices.path().toLocal8Bit());
+        qputenv("PORTLYNX_DEVICES", noDevices.path().toLocal8Bit());
+    }
+
+    StartupTest() {
+        QFile::copy(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") + QStringLiteral("/dane.mdb"),
+                    folder.filePath(QStringLiteral("dane.mdb")));
+        QFile(folder.filePath(QStringLiteral("dane.mdb")))
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QDir(folder.path()).mkpath(QStringLiteral("Language"));
+    }
+
+    void settings(const QByteArray& lines) {
+        folder.write(QStringLiteral("ustawienia.ini"), "[ustawienia]\r\n" + lines);
+    }
+    // A link that is refused at once: a loopback port nobody listens on.
+    static QByteArray refusedTcpLink() {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        const quint16 port = server.serverPort();
+        server.close();
+        return "Type=1\r\nHostIP=127.0.0.1\r\nHostPort=" + QByteArray::number(port) + "\r\n";
+    }
+    std::vector<Shown> boxes() const { return dialogs->shown(); }
+
+    test::TempFolder folder;
+    ui::ScopedScriptedDialogs dialogs;
+    Program program{folder.path()};
+};
+
+TEST_F(StartupTest, WithoutSettingsFileEverythingTakesItsDefaultAndTheSixKeysAreWritten) {
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    const ProgramState& state = program.state;
+    EXPECT_EQ(state.NrWagi, "1");
+    EXPECT_EQ(state.AppTitle, "Teralis Pondero [1]");
+    EXPECT_EQ(ui::appTitle(), "Teralis Pondero [1]");
+    EXPECT_EQ(state.PlikJezykowy, "Deutsch.lag");
+    EXPECT_EQ(state.PlikPomocy, "Deutsch.chm");
+    EXPECT_EQ(program.HelpFile, folder.path() + "/Language/English.chm");
+    EXPECT_EQ(state.MasaFormat, "#0.0000");
+    EXPECT_EQ(state.Komunikaty[46], "Bład");
+
+    QSettings written(folder.filePath("ustawienia.ini"), QSettings::IniFormat);
+    EXPECT_EQ(written.allKeys().size(), 6) << written.allKeys().join(",").toStdString();
+    for (const char* key :
+         {"ustawienia/pomiarShowNote", "ustawienia/pomiarShowSave", "EXPORT/fastExportEnabled",
+          "EXPORT/fastExportFileName", "COMMANDS/CMD_SEND_UNSTABLE", "COMMANDS/CMD_SEND_STABLE"})
+        EXPECT_TRUE(written.contains(key)) << key;
+
+    EXPECT_FALSE(program.startowa.isLoaded());
+    Glowna* glowna = program.glowna.ifLoaded();
+    ASSERT_NE(glowna, nullptr);
+    EXPECT_TRUE(glowna->isVisible());
+    EXPECT_EQ(glowna->Caption(), "Teralis Pondero v.5.3.3");
+    EXPECT_EQ(glowna->ChMax->Value(), 0);
+    EXPECT_EQ(glowna->ChMin->Value(), 0);
+    EXPECT_EQ(glowna->DataGrid1->Column(4).format, "#0.0000");
+    EXPECT_EQ(glowna->DataGrid1->toolTip(), "Kliknij dwukrotnie pomiar aby dodac opis.");
+    EXPECT_EQ(glowna->Toolbar1->Buttons("cykl")->Image(), 12);
+    EXPECT_EQ(glowna->lTim2, 0);
+    EXPECT_EQ(state.Wartosci.items(), std::vector<double>{0.0});
+    EXPECT_EQ(state.CyklZakres(1), 0);
+    EXPECT_EQ(state.CyklZakres(2), 0);
+    ASSERT_NE(glowna->MSComm1, nullptr);
+    EXPECT_EQ(glowna->MSComm1, program.custom->Comm1);
+    EXPECT_EQ(glowna->MSComm1->CommSource(), 2);
+    EXPECT_FALSE(glowna->MSComm1->CommOpen());
+    EXPECT_FALSE(program.custom->isVisible());
+    EXPECT_EQ(glowna->data.Adodc1.RecordSource(), "select * from pomiary;");
+    EXPECT_EQ(glowna->data.Adodc3.RecordSource(), "select lptekst, masa from pomiary;");
+    EXPECT_EQ(glowna->data.Adodc4.RecordSource(), "cykl");
+    EXPECT_EQ(glowna->data.Adodc1.recordset()->RecordCount(), 0);
+
+    char format[64] = {};
+    win32::GetLocaleInfoA(0, win32::LOCALE_SSHORTDATE, format, sizeof format);
+    EXPECT_STREQ(format, "yyyy-MM-dd");
+    win32::GetLocaleInfoA(0, win32::LOCALE_SLONGDATE, format, sizeof format);
+    EXPECT_STREQ(format, "d MMMM yyyy");
+    EXPECT_TRUE(boxes().empty());
+
+    // The window as started, for looking at: into the folder POMIAR_GRAB_FOLDER names, if any.
+    const QString grabs = qEnvironmentVariable("POMIAR_GRAB_FOLDER", folder.path());
+    EXPECT_TRUE(test::grabToPng(glowna, QDir(grabs).filePath("glowna_started.png")));
+}
+
+TEST_F(StartupTest, BalanceSevenHasItsOwnTitleAndPerUserSettings) {
+    settings("Nr_wagi=7\r\nmax=1\r\nmin=0\r\nMasaFormat=#0.00\r\nType=0\r\n");
+    AppSetting::save("Teralis Pondero [7]", "Setup\\Cykl", "Timer", "0,75");
+    AppSetting::save("Teralis Pondero [7]", "Setup\\Cykl", "Cykl", "1");
+    AppSetting::save("Teralis Pondero [7]", "Setup\\Wykres", "Liczba", "1");
+    AppSetting::save("Teralis Pondero [7]", "Setup\\Wykres", "LiczbaPom", "20");
+    AppSetting::save("Teralis Pondero [1]", "Setup\\Cykl", "Timer", "9");
+    AppSetting::save("Teralis Pondero [1]", "Setup\\Cykl", "Cykl", "0");
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    EXPECT_EQ(program.state.AppTitle, "Teralis Pondero [7]");
+    Glowna* glowna = program.glowna.ifLoaded();
+    ASSERT_NE(glowna, nullptr);
+    EXPECT_EQ(glowna->lTim2, 2); // 1.5, half to even
+    EXPECT_EQ(glowna->Toolbar1->Buttons("cykl")->Image(), 13);
+    EXPECT_EQ(glowna->data.Adodc3.RecordSource(),
+              "select top 20 lptekst, masa from pomiary order by godzina desc");
+    EXPECT_EQ(glowna->ChMax->Value(), 1);
+    EXPECT_EQ(glowna->ChMin->Value(), 0);
+    EXPECT_EQ(glowna->DataGrid1->Column(4).format, "#0.00");
+}
+
+TEST_F(StartupTest, ASourceThatIsNoNumberEndsWithMessageOne) {
+    settings("Type=x\r\n");
+    dialogs->answerMessageBox(1);
+    EXPECT_EQ(Module1::Main(program), 1);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "Program nie został poprawnie zainstalowany.\r\n Zainstaluj program "
+                               "ponownie");
+    EXPECT_EQ(boxes()[0].style, 64);
+    EXPECT_EQ(boxes()[0].title, "Bład");
+    EXPECT_FALSE(program.glowna.isLoaded());
+}
+
+TEST_F(StartupTest, AnotherLinkErrorShowsItsNumberAndDescription) {
+    settings("Speed=99999999999\r\n");
+    dialogs->answerMessageBox(1);
+    EXPECT_EQ(Module1::Main(program), 1);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "6  Overflow");
+    EXPECT_EQ(boxes()[0].style, 0);
+    EXPECT_EQ(boxes()[0].title, "Teralis Pondero [1]");
+    EXPECT_FALSE(program.glowna.isLoaded());
+}
+
+TEST_F(StartupTest, NoSourceLeavesTheLinkClosedAndTheWindowShown) {
+    settings("Type=0\r\n");
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    Glowna* glowna = program.glowna.ifLoaded();
+    ASSERT_NE(glowna, nullptr);
+    EXPECT_EQ(glowna->MSComm1->CommSource(), 0);
+    EXPECT_FALSE(glowna->MSComm1->CommOpen());
+    EXPECT_TRUE(glowna->isVisible());
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(StartupTest, AFailedLinkReportsItsErrorBeforeTheWindowIsShown) {
+    settings(refusedTcpLink());
+    std::vector<QString> events;
+    CommControl* comm = program.custom->Comm1;
+    QObject::connect(comm, &CommControl::CommIsOpen, [&](bool state) {
+        events.push_back(QStringLiteral("CommIsOpen %1 shown %2")
+                             .arg(state)
+                             .arg(program.glowna.ifLoaded() != nullptr &&
+                                  program.glowna.ifLoaded()->isVisible()));
+    });
+    QObject::connect(comm, &CommControl::ErrorComm, [&](int, const QString&, int source) {
+        events.push_back(QStringLiteral("ErrorComm %1 shown %2")
+                             .arg(source)
+                             .arg(program.glowna.ifLoaded() != nullptr &&
+                                  program.glowna.ifLoaded()->isVisible()));
+    });
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    EXPECT_EQ(events, (std::vector<QString>{"CommIsOpen 0 shown 0", "ErrorComm 1 shown 0"}));
+    EXPECT_TRUE(program.glowna->isVisible());
+}
+
+TEST_F(StartupTest, TheConnectionButtonClosesAnOpenLinkForGoodAndOpensItAgain) {
+    QTcpServer balance;
+    ASSERT_TRUE(balance.listen(QHostAddress::LocalHost));
+    settings("Type=1\r\nHostIP=127.0.0.1\r\nHostPort=" + QByteArray::number(balance.serverPort()) +
+             "\r\n");
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    Glowna& glowna = program.glowna.get();
+    ASSERT_TRUE(glowna.MSComm1->CommOpen());
+    ui::ToolbarButton* connection = glowna.Toolbar1->Buttons("connection");
+    glowna.tmrEthernet->setEnabled(true);
+    emit glowna.Toolbar1->ButtonClick(connection);
+    EXPECT_FALSE(glowna.MSComm1->CommOpen());
+    EXPECT_FALSE(glowna.tmrEthernet->Enabled());
+    emit glowna.Toolbar1->ButtonClick(connection);
+    EXPECT_TRUE(glowna.MSComm1->CommOpen());
+}
+
+TEST_F(StartupTest, AStartWindowFailureIsReportedAndLeavesNoMainWindow) {
+    settings("Type=0\r\nmax=x\r\n");
+    dialogs->answerMessageBox(1);
+    EXPECT_EQ(Module1::Main(program), 1);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "13  Type mismatch");
+    EXPECT_EQ(boxes()[0].style, 16);
+    EXPECT_FALSE(program.glowna.isLoaded());
+    EXPECT_FALSE(program.startowa.isLoaded());
+}
+
+TEST_F(StartupTest, TheLanguageFileTranslatesTheMainWindowBeforeItsCaptionIsSet) {
+    settings(" language=Test.lag\r\nType=0\r\n");
+    folder.write("Language/Test.lag", "[]\r\nok=n\r\n[D4]\r\nx=Hauptfenster\r\n&Plik=&Datei\r\n"
+                                      "Tabela pomiarow:=Messungen:\r\nLp=Nr.\r\n"
+                                      "Nowa seria=Neue Serie\r\nTB_23=Instabile Daten\r\n"
+                                      "Ilosc pomiarow:=Anzahl:\r\n");
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    Glowna& glowna = program.glowna.get();
+    EXPECT_EQ(glowna.Caption(), "Teralis Pondero v.5.3.3");
+    EXPECT_EQ(glowna.mnuplik->Caption(), "&Datei");
+    EXPECT_EQ(glowna.Frame1->Caption(), "Messungen:");
+    EXPECT_EQ(glowna.DataGrid1->Column(0).caption, "Nr.");
+    EXPECT_EQ(glowna.Toolbar1->Buttons("nowa")->ToolTipText(), "Neue Serie");
+    EXPECT_EQ(glowna.Toolbar1->Buttons("stabilny")->ToolTipText(), "Instabile Daten");
+    EXPECT_EQ(glowna.CaptionLabels[0]->Caption(), "Anzahl:");
+    EXPECT_EQ(program.state.PlikPomocy, "Test.chm");
+}
+
+TEST_F(StartupTest, TheGenerationPassRunsInsteadOfTheStartAndEndsTheProgram) {
+    settings(" language=Test.lag\r\nType=0\r\n");
+    folder.write("Language/Test.lag", "[]\r\nok=y\r\n");
+    EXPECT_EQ(Module1::Main(program), 0);
+    const QByteArray file = folder.read("Language/Test.lag");
+    EXPECT_TRUE(file.contains("ok=n")) << file.toStdString();
+    EXPECT_TRUE(file.contains("[D4]")) << file.toStdString();
+    EXPECT_TRUE(file.contains("[D9]")) << file.toStdString();
+    // The pass loads the start window, whose load loads the main window.
+    EXPECT_NE(program.glowna.ifLoaded(), nullptr);
+}
+
+struct SuppliedFile {
+    const char* name;
+    const char* plik;
+    const char* tabela;
+    const char* stabilny;
+};
+
+class SuppliedLanguage : public StartupTest, public ::testing::WithParamInterface<SuppliedFile> {};
+
+TEST_P(SuppliedLanguage, TranslatesTheMainWindowAndNeedsNoKeyAdded) {
+    const QString name = QString::fromLatin1(GetParam().name);
+    const QString language = folder.filePath("Language/" + name);
+    ASSERT_TRUE(
+        QFile::copy(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") + "/Language/" + name, language));
+    QFile(language).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray supplied = folder.read("Language/" + name);
+    settings(" language=" + name.toLatin1() + "\r\nType=0\r\n");
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    EXPECT_EQ(folder.read("Language/" + name), supplied);
+    Glowna& glowna = program.glowna.get();
+    EXPECT_EQ(glowna.mnuplik->Caption(), GetParam().plik);
+    EXPECT_EQ(glowna.Frame1->Caption(), GetParam().tabela);
+    EXPECT_EQ(glowna.Toolbar1->Buttons("stabilny")->ToolTipText(), GetParam().stabilny);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SuppliedLanguage,
+    ::testing::Values(SuppliedFile{"Deutsch.lag", "&Datei",
+                                   "Messtabelle:", "Klicken Sie, um instabile Daten abzurufen."},
+                      SuppliedFile{"English.lag", "&File",
+                                   "Measurement table:", "Click to get unstable data."}));
+
+class StartedProgram : public StartupTest {
+protected:
+    void SetUp() override {
+        settings("Type=0\r\n");
+        ASSERT_EQ(Module1::Main(program), std::nullopt);
+        glowna = program.glowna.ifLoaded();
+        ASSERT_NE(glowna, nullptr);
+    }
+    Glowna* glowna = nullptr;
+};
+
+TEST_F(StartedProgram, TheConnectionButtonWithoutSourceKeepsTheLinkClosedAndStopsTheReconnect) {
+    glowna->tmrEthernet->setEnabled(true);
+    emit glowna->Toolbar1->ButtonClick(glowna->Toolbar1->Buttons("connection"));
+    EXPECT_FALSE(glowna->MSComm1->CommOpen());
+    EXPECT_FALSE(glowna->tmrEthernet->Enabled());
+}
+
+TEST_F(StartedProgram, AClickOnTheGridMovesTheFocusToTheStatisticsBox) {
+    glowna->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(glowna));
+    glowna->DataGrid1->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return glowna->DataGrid1->hasFocus(); }));
+    emit glowna->DataGrid1->Click();
+    EXPECT_TRUE(test::waitUntil([&] { return glowna->Check1->hasFocus(); }));
+}
+
+TEST_F(StartedProgram, TickingTheStatisticsBoxWithTwoRowsComputesTheFigures) {
+    glowna->Check1->setValue(0);
+    db::Recordset* rows = glowna->data.Adodc1.recordset();
+    for (const double mass : {1.0, 3.0}) {
+        rows->AddNew();
+        rows->setField("Lp", rows->RecordCount() + 1);
+        rows->setField("Masa", mass);
+        rows->setField("Jm", "g");
+        rows->Update();
+    }
+    program.state.Wartosci = OneBasedVector<double>({1.0, 3.0});
+    EXPECT_EQ(glowna->lblLiczba->Caption(), "");
+    glowna->Check1->setValue(1);
+    EXPECT_EQ(glowna->lblLiczba->Caption(), "2");
+    EXPECT_EQ(glowna->lblSuma->Caption(), "4.0000");
+    const QString grabs = qEnvironmentVariable("POMIAR_GRAB_FOLDER", folder.path());
+    EXPECT_TRUE(test::grabToPng(glowna, QDir(grabs).filePath("glowna_two_rows.png")));
+}
+
+} // namespace
