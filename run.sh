@@ -16,24 +16,33 @@ fi
 # The user's registry must name this folder's control library, whichever build registered last.
 "$root/build/controls/regsvr" "$folder/Portlynx2.1.ocx"
 
-if [ ! -f "$folder/ustawienia.ini" ]; then
+# The simulated balance serves the first start (no ustawienia.ini yet) and every later start whose
+# settings still point the link at it on loopback.
+settings="$folder/ustawienia.ini"
+sim_port=""
+if [ ! -f "$settings" ]; then
+    sim_port=0
+elif grep -q '^Type=1' "$settings" && grep -q '^HostIP=127\.0\.0\.1' "$settings"; then
+    sim_port="$(sed -n 's/^HostPort=\([0-9]*\).*/\1/p' "$settings" | head -n 1)"
+fi
+if [ -n "$sim_port" ]; then
     sim_output="$(mktemp)"
-    "$root/build/tools/balance-sim/balance-sim" --tcp 0 >"$sim_output" &
+    "$root/build/tools/balance-sim/balance-sim" --tcp "$sim_port" >"$sim_output" &
     sim_pid=$!
     trap 'kill "$sim_pid" 2>/dev/null || true; rm -f "$sim_output"' EXIT
     port=""
     for _ in $(seq 100); do
         port="$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$sim_output")"
         [ -n "$port" ] && break
+        kill -0 "$sim_pid" 2>/dev/null || break
         sleep 0.1
     done
     if [ -z "$port" ]; then
         echo "The simulated balance did not start."
-        exit 1
+    elif [ ! -f "$settings" ]; then
+        printf '[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=%s\r\n' "$port" >"$settings"
     fi
-    printf '[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=%s\r\n' "$port" \
-        >"$folder/ustawienia.ini"
-    echo "Simulated balance on 127.0.0.1:$port"
+    [ -n "$port" ] && echo "Simulated balance on 127.0.0.1:$port"
 fi
 
 cd "$folder"

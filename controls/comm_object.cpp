@@ -1,16 +1,11 @@
 #include "controls/comm_object.h"
 
 #include "controls/dispatch_arguments.h"
-#include "controls/server_objects.h"
+#include "controls/dispatch_results.h"
 #include "controls/type_library.h"
 #include "platform/automation/guid_compare.h"
 #include "platform/automation/qt_variant.h"
 #include "platform/core/ansi_text.h"
-#include "platform/core/runtime_error.h"
-
-#include <QTimer>
-
-#include <cstring>
 
 namespace portlynx {
 
@@ -46,167 +41,36 @@ enum CommEvent : DISPID {
 const OLECHAR* kMarkersKey = u"MarkersEndOfFrame";
 const OLECHAR* kMaxFrameSizeKey = u"MaxFrameSize";
 
-VARIANT longValue(std::int32_t value) {
-    VARIANT v{};
-    v.vt = VT_I4;
-    v.u.lVal = value;
-    return v;
-}
-
-VARIANT boolValue(bool value) {
-    VARIANT v{};
-    v.vt = VT_BOOL;
-    v.u.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return v;
-}
-
-VARIANT textValue(const QString& value) {
-    VARIANT v{};
-    v.vt = VT_BSTR;
-    v.u.bstrVal = automation::toBstr(value);
-    return v;
-}
-
 // The link text of a host's text: one byte per character in the ANSI code page.
 QByteArray linkText(const QString& text) {
     return ansi::fromUnicode(text);
 }
 
-enum class Access { Get, Put, Method };
-
-// Which way the call uses the member; DISP_E_MEMBERNOTFOUND when the member has no such use.
-Access accessOf(WORD flags, bool canGet, bool canPut, bool isMethod) {
-    if (isMethod && (flags & DISPATCH_METHOD) != 0)
-        return Access::Method;
-    if (canGet && (flags & DISPATCH_PROPERTYGET) != 0)
-        return Access::Get;
-    if (canPut && (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0)
-        return Access::Put;
-    throw InvokeFailure{DISP_E_MEMBERNOTFOUND};
-}
-
-void setResult(VARIANT* result, VARIANT value) {
-    if (result == nullptr) {
-        VariantClear(&value);
-        return;
-    }
-    VariantClear(result);
-    *result = value;
-}
-
 } // namespace
 
-class CommObject::BusyScope {
-public:
-    explicit BusyScope(CommObject& object) : m_object(object) { ++m_object.m_busy; }
-    ~BusyScope() { --m_object.m_busy; }
-
-private:
-    CommObject& m_object;
-};
-
 CommObject::CommObject(const TransportFactory& makeTransports)
-    : m_events(*this, kCommEventsId), m_comm(makeTransports, *this) {
-    server::objectCreated();
-}
+    : ControlObject("_Comm", kCommInterfaceId, kCommEventsId, "Quorvel_2.Comm"),
+      m_comm(makeTransports, *this) {}
 
 CommObject::~CommObject() {
     m_comm.Terminate();
-    server::objectDestroyed();
 }
 
 HRESULT CommObject::QueryInterface(REFIID iid, void** out) {
-    if (out == nullptr)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == nullptr)
-        return E_INVALIDARG;
-    if (*iid == IID_IUnknown || *iid == IID_IDispatch || *iid == kCommInterfaceId)
-        *out = static_cast<IDispatch*>(this);
-    else if (*iid == IID_IConnectionPointContainer)
-        *out = static_cast<IConnectionPointContainer*>(this);
-    else if (*iid == IID_IPersistPropertyBag)
+    if (out != nullptr && iid != nullptr && *iid == IID_IPersistPropertyBag) {
+        AddRef();
         *out = static_cast<IPersistPropertyBag*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+        return S_OK;
+    }
+    return ControlObject::QueryInterface(iid, out);
 }
 
 ULONG CommObject::AddRef() {
-    return ++m_references;
+    return ControlObject::AddRef();
 }
 
 ULONG CommObject::Release() {
-    const ULONG left = --m_references;
-    if (left == 0) {
-        if (inUse())
-            deleteWhenIdle();
-        else
-            delete this;
-    }
-    return left;
-}
-
-void CommObject::deleteWhenIdle() {
-    // A nested message loop may run this while a timer of the control is still at work: then
-    // it waits for the next turn.
-    QTimer::singleShot(0, [this] {
-        if (inUse())
-            deleteWhenIdle();
-        else
-            delete this;
-    });
-}
-
-HRESULT CommObject::GetTypeInfoCount(UINT* count) {
-    if (count == nullptr)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-HRESULT CommObject::GetTypeInfo(UINT, LCID, void** typeInfo) {
-    if (typeInfo != nullptr)
-        *typeInfo = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CommObject::GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, DISPID* ids) {
-    if (names == nullptr || ids == nullptr || count == 0 || names[0] == nullptr)
-        return E_INVALIDARG;
-    for (UINT i = 0; i < count; ++i)
-        ids[i] = -1;
-    const QString name = QString::fromUtf16(names[0]);
-    const TLIB_TYPE* type = findType("_Comm");
-    for (UINT i = 0; i < type->memberCount; ++i) {
-        if (name.compare(QLatin1String(type->members[i].name), Qt::CaseInsensitive) == 0) {
-            ids[0] = type->members[i].memid;
-            return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
-        }
-    }
-    return DISP_E_UNKNOWNNAME;
-}
-
-HRESULT CommObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                           EXCEPINFO* excepInfo, UINT* argErr) {
-    BusyScope busy(*this);
-    try {
-        invokeMember(id, flags, params, result);
-        return S_OK;
-    } catch (const InvokeFailure& failure) {
-        if (argErr != nullptr)
-            *argErr = failure.argument;
-        return failure.error;
-    } catch (const rt::RuntimeError& error) {
-        if (excepInfo != nullptr) {
-            *excepInfo = EXCEPINFO{};
-            excepInfo->scode = AUTO_RUNTIME_ERROR_SCODE(error.number());
-            excepInfo->bstrSource = automation::toBstr(QStringLiteral("Quorvel_2.Comm"));
-            excepInfo->bstrDescription = automation::toBstr(error.description());
-        }
-        return DISP_E_EXCEPTION;
-    }
+    return ControlObject::Release();
 }
 
 void CommObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* params, VARIANT* result) {
@@ -246,10 +110,7 @@ void CommObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* params, V
     case kSerialPort:
         if (accessOf(flags, true, true, false) == Access::Get) {
             DispArguments(params, 0, 0);
-            VARIANT value{};
-            value.vt = VT_I2;
-            value.u.iVal = m_comm.SerialPort();
-            setResult(result, value);
+            setResult(result, shortValue(m_comm.SerialPort()));
         } else {
             m_comm.SetSerialPort(DispArguments(params, 1, 1).shortAt(0));
         }
@@ -315,23 +176,6 @@ void CommObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* params, V
     }
 }
 
-HRESULT CommObject::EnumConnectionPoints(void** enumerator) {
-    if (enumerator != nullptr)
-        *enumerator = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CommObject::FindConnectionPoint(REFIID iid, IConnectionPoint** out) {
-    if (out == nullptr)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == nullptr || !(*iid == m_events.events()))
-        return CONNECT_E_NOCONNECTION;
-    m_events.AddRef();
-    *out = &m_events;
-    return S_OK;
-}
-
 HRESULT CommObject::GetClassID(CLSID* clsid) {
     if (clsid == nullptr)
         return E_POINTER;
@@ -382,13 +226,6 @@ HRESULT CommObject::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
     if (clearDirty)
         m_comm.setPropertiesSaved();
     return S_OK;
-}
-
-void CommObject::fire(DISPID id, std::vector<VARIANT> argumentsLastToFirst) {
-    BusyScope busy(*this);
-    m_events.fire(id, argumentsLastToFirst);
-    for (VARIANT& argument : argumentsLastToFirst)
-        VariantClear(&argument);
 }
 
 void CommObject::OnComm(const QByteArray& frameData, std::int32_t framesCount,

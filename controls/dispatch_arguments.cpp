@@ -4,6 +4,16 @@
 
 namespace portlynx {
 
+Access accessOf(WORD flags, bool canGet, bool canPut, bool isMethod) {
+    if (isMethod && (flags & DISPATCH_METHOD) != 0)
+        return Access::Method;
+    if (canGet && (flags & DISPATCH_PROPERTYGET) != 0)
+        return Access::Get;
+    if (canPut && (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0)
+        return Access::Put;
+    throw InvokeFailure{DISP_E_MEMBERNOTFOUND};
+}
+
 DispArguments::DispArguments(const DISPPARAMS* params, UINT minimum, UINT maximum)
     : m_params(params) {
     if (params == nullptr || (params->cArgs > 0 && params->rgvarg == nullptr) ||

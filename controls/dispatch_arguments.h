@@ -16,6 +16,11 @@ struct InvokeFailure {
     UINT argument = 0;
 };
 
+enum class Access { Get, Put, Method };
+
+// Which way the call uses the member; DISP_E_MEMBERNOTFOUND when the member has no such use.
+Access accessOf(WORD flags, bool canGet, bool canPut, bool isMethod);
+
 class DispArguments {
 public:
     // Fails with DISP_E_BADPARAMCOUNT unless the count lies between minimum and maximum; named

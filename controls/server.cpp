@@ -53,8 +53,6 @@ public:
         *out = nullptr;
         if (outer != nullptr)
             return CLASS_E_NOAGGREGATION;
-        if (!m_class.create)
-            return CLASS_E_CLASSNOTAVAILABLE;
         IUnknown* object = m_class.create();
         if (object == nullptr)
             return E_OUTOFMEMORY;

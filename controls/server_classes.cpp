@@ -1,5 +1,6 @@
 #include "controls/server_classes.h"
 
+#include "controls/comm_info_object.h"
 #include "controls/comm_object.h"
 #include "controls/default_transports.h"
 #include "controls/toolbox_images.h"
@@ -13,8 +14,8 @@ std::span<const ServerClass> serverClasses() {
          [] {
              return static_cast<IUnknown*>(static_cast<IDispatch*>(new CommObject(makeTransports)));
          }},
-        // The port enumeration control's object plugs in here.
-        {kCommInfoClassId, "Quorvel_2.CommInfo", "CommInfo", kCommInfoBitmap, nullptr},
+        {kCommInfoClassId, "Quorvel_2.CommInfo", "CommInfo", kCommInfoBitmap,
+         [] { return static_cast<IUnknown*>(static_cast<IDispatch*>(new CommInfoObject)); }},
     };
     return classes;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The creatable classes of the library: identifier, ProgID, toolbox image and how an instance
-// is made. A class whose code is not in the library yet registers but cannot be created.
+// is made.
 #include "platform/automation/automation.h"
 
 #include <functional>

@@ -121,11 +121,14 @@ enum VARENUM {
 #define DISPATCH_PROPERTYPUTREF 8
 #define DISPID_PROPERTYPUT (-3)
 #define DISPID_ABOUTBOX (-552)
+#define DISPID_VALUE 0
+#define DISPID_NEWENUM (-4)
 
 #ifdef __cplusplus
 class IUnknown;
 class IDispatch;
 class IRecordInfo;
+class IEnumVARIANT;
 class IConnectionPoint;
 class IConnectionPointContainer;
 class IPropertyBag;
@@ -133,6 +136,7 @@ class IPropertyBag;
 typedef struct IUnknown IUnknown;
 typedef struct IDispatch IDispatch;
 typedef struct IRecordInfo IRecordInfo;
+typedef struct IEnumVARIANT IEnumVARIANT;
 typedef struct IConnectionPoint IConnectionPoint;
 typedef struct IConnectionPointContainer IConnectionPointContainer;
 typedef struct IPropertyBag IPropertyBag;
@@ -229,6 +233,14 @@ public:
     virtual HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) = 0;
     virtual HRESULT LockServer(BOOL lock) = 0;
 };
+/* Walks the values of a collection; Next answers S_FALSE when fewer than asked were left. */
+class IEnumVARIANT : public IUnknown {
+public:
+    virtual HRESULT Next(ULONG count, VARIANT* values, ULONG* fetched) = 0;
+    virtual HRESULT Skip(ULONG count) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumVARIANT** copy) = 0;
+};
 class IConnectionPointContainer : public IUnknown {
 public:
     virtual HRESULT EnumConnectionPoints(void** enumerator) = 0;
@@ -294,9 +306,9 @@ typedef struct IDispatchVtbl {
     AUTO_IUNKNOWN_SLOTS(IDispatch)
     HRESULT (*GetTypeInfoCount)(IDispatch* self, UINT* count);
     HRESULT (*GetTypeInfo)(IDispatch* self, UINT index, LCID lcid, void** typeInfo);
-    HRESULT (*GetIDsOfNames)
+    HRESULT(*GetIDsOfNames)
     (IDispatch* self, REFIID iid, OLECHAR** names, UINT count, LCID lcid, DISPID* ids);
-    HRESULT (*Invoke)
+    HRESULT(*Invoke)
     (IDispatch* self, DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
      VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
 } IDispatchVtbl;
@@ -311,10 +323,21 @@ typedef struct IClassFactoryVtbl {
 struct IClassFactory {
     const IClassFactoryVtbl* lpVtbl;
 };
+/* Walks the values of a collection; Next answers S_FALSE when fewer than asked were left. */
+typedef struct IEnumVARIANTVtbl {
+    AUTO_IUNKNOWN_SLOTS(IEnumVARIANT)
+    HRESULT (*Next)(IEnumVARIANT* self, ULONG count, VARIANT* values, ULONG* fetched);
+    HRESULT (*Skip)(IEnumVARIANT* self, ULONG count);
+    HRESULT (*Reset)(IEnumVARIANT* self);
+    HRESULT (*Clone)(IEnumVARIANT* self, IEnumVARIANT** copy);
+} IEnumVARIANTVtbl;
+struct IEnumVARIANT {
+    const IEnumVARIANTVtbl* lpVtbl;
+};
 typedef struct IConnectionPointContainerVtbl {
     AUTO_IUNKNOWN_SLOTS(IConnectionPointContainer)
     HRESULT (*EnumConnectionPoints)(IConnectionPointContainer* self, void** enumerator);
-    HRESULT (*FindConnectionPoint)
+    HRESULT(*FindConnectionPoint)
     (IConnectionPointContainer* self, REFIID iid, IConnectionPoint** out);
 } IConnectionPointContainerVtbl;
 struct IConnectionPointContainer {
@@ -362,11 +385,11 @@ typedef struct IRecordInfoVtbl {
     HRESULT (*GetSize)(IRecordInfo* self, ULONG* size);
     HRESULT (*GetTypeInfo)(IRecordInfo* self, void** typeInfo);
     HRESULT (*GetField)(IRecordInfo* self, void* data, const OLECHAR* name, VARIANT* field);
-    HRESULT (*GetFieldNoCopy)
+    HRESULT(*GetFieldNoCopy)
     (IRecordInfo* self, void* data, const OLECHAR* name, VARIANT* field, void** dataField);
-    HRESULT (*PutField)
+    HRESULT(*PutField)
     (IRecordInfo* self, ULONG flags, void* data, const OLECHAR* name, VARIANT* field);
-    HRESULT (*PutFieldNoCopy)
+    HRESULT(*PutFieldNoCopy)
     (IRecordInfo* self, ULONG flags, void* data, const OLECHAR* name, VARIANT* field);
     HRESULT (*GetFieldNames)(IRecordInfo* self, ULONG* count, BSTR* names);
     BOOL (*IsMatchingType)(IRecordInfo* self, IRecordInfo* other);
@@ -503,6 +526,7 @@ AUTO_EXPORT const IID IID_IConnectionPoint;
 AUTO_EXPORT const IID IID_IPersistPropertyBag;
 AUTO_EXPORT const IID IID_IPropertyBag;
 AUTO_EXPORT const IID IID_IRecordInfo;
+AUTO_EXPORT const IID IID_IEnumVARIANT;
 AUTO_EXPORT const IID IID_ITypeLibrary;
 AUTO_EXPORT const IID IID_NULL;
 

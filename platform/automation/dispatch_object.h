@@ -25,6 +25,8 @@ public:
     // Creates the object registered under the ProgID; error 429 when it cannot be created.
     static DispatchObject create(const QString& progId);
 
+    // Results and arguments are Qt values as toQVariant and toVariant make them: a returned
+    // record is a Record, a returned object a DispatchObject.
     QVariant get(DISPID id) const;
     void put(DISPID id, const QVariant& value) const;
     // Arguments first to last; an invalid QVariant stands for an omitted optional argument.
@@ -36,6 +38,12 @@ private:
     QVariant invoke(DISPID id, WORD flags, const QVariantList& arguments) const;
     IDispatch* m_dispatch = nullptr;
 };
+
+} // namespace automation
+
+Q_DECLARE_METATYPE(automation::DispatchObject)
+
+namespace automation {
 
 // Receives events of one object: each handler gets the arguments first to last and may change
 // those passed by reference, which go back to the object when it returns.

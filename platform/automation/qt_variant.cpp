@@ -1,5 +1,8 @@
 #include "platform/automation/qt_variant.h"
 
+#include "platform/automation/dispatch_object.h"
+#include "platform/automation/record.h"
+
 namespace automation {
 
 QString toQString(const OLECHAR* text, UINT length) {
@@ -28,6 +31,9 @@ bool guidFromText(const QString& text, GUID& guid) {
 }
 
 QVariant toQVariant(const VARIANT& value) {
+    Record record;
+    if (readRecord(value, record))
+        return QVariant::fromValue(record);
     VARIANT plain{};
     if (VariantChangeType(&plain, &value, 0, VT_VARIANT) != S_OK)
         return {};
@@ -57,6 +63,11 @@ QVariant toQVariant(const VARIANT& value) {
         break;
     case VT_BSTR:
         result = toQString(plain.u.bstrVal);
+        break;
+    case VT_DISPATCH:
+        if (plain.u.pdispVal != nullptr)
+            plain.u.pdispVal->AddRef();
+        result = QVariant::fromValue(DispatchObject(plain.u.pdispVal));
         break;
     default:
         break;
@@ -96,6 +107,18 @@ VARIANT toVariant(const QVariant& value) {
         result.u.dblVal = value.toDouble();
         break;
     default:
+        if (value.metaType() == QMetaType::fromType<Record>()) {
+            const Record record = value.value<Record>();
+            return recordVariant(record.id, record.name, record.data.constData(),
+                                 static_cast<ULONG>(record.data.size()));
+        }
+        if (value.metaType() == QMetaType::fromType<DispatchObject>()) {
+            result.vt = VT_DISPATCH;
+            result.u.pdispVal = value.value<DispatchObject>().dispatch();
+            if (result.u.pdispVal != nullptr)
+                result.u.pdispVal->AddRef();
+            return result;
+        }
         result.vt = VT_BSTR;
         result.u.bstrVal = toBstr(value.toString());
         break;

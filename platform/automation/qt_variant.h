@@ -19,10 +19,12 @@ QString guidText(const GUID& guid);
 bool guidFromText(const QString& text, GUID& guid);
 
 // The value of the variant (read through a by-reference variant): integers, doubles, bools,
-// texts; a record or an object pointer gives an invalid QVariant.
+// texts; a record as a Record, an object as a DispatchObject; anything else gives an invalid
+// QVariant.
 QVariant toQVariant(const VARIANT& value);
 // A new variant for the value: int -> VT_I4, short -> VT_I2, bool -> VT_BOOL, double -> VT_R8,
-// text -> VT_BSTR, an invalid QVariant -> VT_ERROR "parameter not found" (a missing argument).
+// Record -> VT_RECORD, DispatchObject -> VT_DISPATCH, text -> VT_BSTR, an invalid QVariant ->
+// VT_ERROR "parameter not found" (a missing argument).
 VARIANT toVariant(const QVariant& value);
 
 // Owns a VARIANT and clears it at the end of its life.

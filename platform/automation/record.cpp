@@ -117,19 +117,34 @@ VARIANT recordVariant(const GUID& recordId, const QString& name, const void* dat
     return result;
 }
 
-bool readRecord(const VARIANT& value, GUID& recordId, QByteArray& data) {
-    const VARIANT* record = &value;
+VARIANT recordReference(const GUID& recordId, const QString& name, void* data, ULONG size) {
+    VARIANT result{};
+    result.vt = VT_RECORD | VT_BYREF;
+    result.u.brecVal.pRecInfo = new FlatRecordInfo(recordId, name, size);
+    result.u.brecVal.pvRecord = data;
+    return result;
+}
+
+bool Record::operator==(const Record& other) const {
+    return id == other.id && name == other.name && data == other.data;
+}
+
+bool readRecord(const VARIANT& value, Record& record) {
+    const VARIANT* source = &value;
     if (value.vt == (VT_VARIANT | VT_BYREF) && value.u.pvarVal != nullptr)
-        record = value.u.pvarVal;
-    if ((record->vt & ~VT_BYREF) != VT_RECORD || record->u.brecVal.pRecInfo == nullptr ||
-        record->u.brecVal.pvRecord == nullptr)
+        source = value.u.pvarVal;
+    IRecordInfo* info = source->u.brecVal.pRecInfo;
+    if ((source->vt & ~VT_BYREF) != VT_RECORD || info == nullptr ||
+        source->u.brecVal.pvRecord == nullptr)
         return false;
     ULONG size = 0;
-    if (record->u.brecVal.pRecInfo->GetGuid(&recordId) != S_OK ||
-        record->u.brecVal.pRecInfo->GetSize(&size) != S_OK)
+    BSTR name = nullptr;
+    if (info->GetGuid(&record.id) != S_OK || info->GetSize(&size) != S_OK)
         return false;
-    data = QByteArray(static_cast<const char*>(record->u.brecVal.pvRecord),
-                      static_cast<qsizetype>(size));
+    record.name = info->GetName(&name) == S_OK ? toQString(name) : QString();
+    SysFreeString(name);
+    record.data = QByteArray(static_cast<const char*>(source->u.brecVal.pvRecord),
+                             static_cast<qsizetype>(size));
     return true;
 }
 

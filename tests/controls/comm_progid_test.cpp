@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstring>
 
 #include <vector>
@@ -34,13 +32,6 @@ constexpr DISPID kRaiseCommState = 0x60030015;
 constexpr DISPID kRaiseError = 0x60030016;
 constexpr IID kCommEvents = {
     0xD930B90B, 0x6D00, 0x4DD9, {0xA3, 0xED, 0xC1, 0x17, 0x2E, 0xAD, 0x0B, 0x7C}};
-
-// A function the loaded control library exports.
-template <typename Function> Function exported(const char* name) {
-    void* library =
-        dlopen(test::builtControlsPath().toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
-    return library != nullptr ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
-}
 
 class CommProgIdTest : public ::testing::Test {
 protected:
@@ -127,9 +118,8 @@ TEST_F(CommProgIdTest, AboutShowsTheBoxThroughTheHostsSeam) {
         QString title;
         QString text;
     } box;
-    auto setHandler =
-        exported<void (*)(void (*)(int, const OLECHAR*, const OLECHAR*, void*), void*)>(
-            "SetMessageBoxHandler");
+    auto setHandler = test::controlsFunction<void (*)(
+        void (*)(int, const OLECHAR*, const OLECHAR*, void*), void*)>("SetMessageBoxHandler");
     ASSERT_NE(setHandler, nullptr);
     setHandler(
         [](int style, const OLECHAR* title, const OLECHAR* text, void* context) {
@@ -212,20 +202,30 @@ TEST(CommLibrary, UnregisteringRemovesTheEntriesAndRegisteringRestoresThem) {
     EXPECT_NO_THROW(DispatchObject::create(QStringLiteral("Quorvel_2.Comm")));
 }
 
-TEST(CommLibrary, ThePortEnumerationControlIsRegisteredButNotYetCreatable) {
+TEST(CommLibrary, BothControlsAreCreatableByProgIdWithTheirInterfaces) {
     ASSERT_TRUE(test::registerBuiltControls());
-    try {
-        DispatchObject::create(QStringLiteral("Quorvel_2.CommInfo"));
-        FAIL();
-    } catch (const rt::RuntimeError& error) {
-        EXPECT_EQ(error.number(), 429);
+    const struct {
+        const char* progId;
+        IID interfaceId;
+    } cases[] = {
+        {"Quorvel_2.Comm",
+         {0xC511F41F, 0x11BD, 0x4B06, {0x8B, 0xE3, 0xFF, 0x88, 0x21, 0x38, 0xF4, 0x92}}},
+        {"Quorvel_2.CommInfo",
+         {0x8E52CE4B, 0x1D08, 0x496E, {0xBF, 0xD3, 0xC6, 0x20, 0xF5, 0x09, 0xD0, 0x64}}},
+    };
+    for (const auto& c : cases) {
+        const DispatchObject control = DispatchObject::create(QLatin1String(c.progId));
+        void* found = nullptr;
+        ASSERT_EQ(control.dispatch()->QueryInterface(&c.interfaceId, &found), S_OK) << c.progId;
+        EXPECT_EQ(found, control.dispatch());
+        static_cast<IUnknown*>(found)->Release();
     }
 }
 
 TEST(CommLibrary, CarriesItsVersionInformationAndToolboxImages) {
     ASSERT_TRUE(test::registerBuiltControls());
     auto keep = DispatchObject::create(QStringLiteral("Quorvel_2.Comm"));
-    auto version = exported<const char* (*)(const char*)>("GetVersionValue");
+    auto version = test::controlsFunction<const char* (*)(const char*)>("GetVersionValue");
     ASSERT_NE(version, nullptr);
     EXPECT_STREQ(version("FileVersion"), "2.01.0005");
     EXPECT_STREQ(version("ProductVersion"), "2.01.0005");
@@ -234,7 +234,8 @@ TEST(CommLibrary, CarriesItsVersionInformationAndToolboxImages) {
     EXPECT_STREQ(version("CompanyName"), "Kolvaro");
     EXPECT_NE(version("OLESelfRegister"), nullptr);
     EXPECT_EQ(version("Comments"), nullptr);
-    auto bitmap = exported<HRESULT (*)(int, const unsigned char**, UINT*)>("GetToolboxBitmap");
+    auto bitmap =
+        test::controlsFunction<HRESULT (*)(int, const unsigned char**, UINT*)>("GetToolboxBitmap");
     ASSERT_NE(bitmap, nullptr);
     for (const int id : {30000, 30001}) {
         const unsigned char* data = nullptr;
@@ -251,7 +252,7 @@ TEST(CommLibrary, CarriesItsVersionInformationAndToolboxImages) {
         EXPECT_EQ(height, 15);
         EXPECT_EQ(bits, 24);
     }
-    auto canUnload = exported<HRESULT (*)()>("DllCanUnloadNow");
+    auto canUnload = test::controlsFunction<HRESULT (*)()>("DllCanUnloadNow");
     ASSERT_NE(canUnload, nullptr);
     EXPECT_EQ(canUnload(), S_FALSE);
 }

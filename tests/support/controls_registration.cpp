@@ -2,6 +2,8 @@
 
 #include "platform/automation/automation.h"
 
+#include <dlfcn.h>
+
 namespace test {
 
 QString builtControlsPath() {
@@ -10,6 +12,11 @@ QString builtControlsPath() {
 
 bool registerBuiltControls() {
     return RegisterServerLibrary(builtControlsPath().toLocal8Bit().constData(), 0) == S_OK;
+}
+
+void* controlsExport(const char* name) {
+    void* library = dlopen(builtControlsPath().toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
+    return library != nullptr ? dlsym(library, name) : nullptr;
 }
 
 } // namespace test

@@ -29,6 +29,7 @@ TEST(Layout, StandardInterfaceIdentifiersHaveTheirTextForms) {
         {&IID_IClassFactory, "{00000001-0000-0000-C000-000000000046}"},
         {&IID_IConnectionPointContainer, "{B196B284-BAB4-101A-B69C-00AA00341D07}"},
         {&IID_IConnectionPoint, "{B196B286-BAB4-101A-B69C-00AA00341D07}"},
+        {&IID_IEnumVARIANT, "{00020404-0000-0000-C000-000000000046}"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(automation::guidText(*c.iid), QLatin1String(c.text));

@@ -22,23 +22,33 @@ TEST(Record, AVariantCarriesACopyOfTheRecordAndItsIdentifier) {
     VARIANT copy{};
     ASSERT_EQ(VariantCopy(&copy, &value), S_OK);
     ASSERT_EQ(VariantClear(&value), S_OK);
-    GUID id{};
-    QByteArray data;
-    ASSERT_TRUE(automation::readRecord(copy, id, data));
-    EXPECT_EQ(automation::guidText(id), QStringLiteral("{080303CC-78D4-4820-AA2A-B3D44251D844}"));
-    EXPECT_EQ(data, QByteArray(reinterpret_cast<const char*>(bytes), 6));
+    automation::Record record;
+    ASSERT_TRUE(automation::readRecord(copy, record));
+    EXPECT_EQ(automation::guidText(record.id),
+              QStringLiteral("{080303CC-78D4-4820-AA2A-B3D44251D844}"));
+    EXPECT_EQ(record.name, QStringLiteral("SimpleInfo"));
+    EXPECT_EQ(record.data, QByteArray(reinterpret_cast<const char*>(bytes), 6));
     VARIANT byReference{};
     byReference.vt = VT_VARIANT | VT_BYREF;
     byReference.u.pvarVal = &copy;
-    EXPECT_TRUE(automation::readRecord(byReference, id, data));
+    automation::Record throughReference;
+    EXPECT_TRUE(automation::readRecord(byReference, throughReference));
+    EXPECT_EQ(throughReference, record);
+    // A host reads a returned record as a value of its own, and can hand it back.
+    const QVariant held = automation::toQVariant(copy);
+    ASSERT_TRUE(held.canConvert<automation::Record>());
+    EXPECT_EQ(held.value<automation::Record>(), record);
+    automation::Variant again(held);
+    automation::Record roundTrip;
+    ASSERT_TRUE(automation::readRecord(again.value(), roundTrip));
+    EXPECT_EQ(roundTrip, record);
     VariantClear(&copy);
 }
 
 TEST(Record, OtherVariantsHoldNoRecord) {
     automation::Variant number(1);
-    GUID id{};
-    QByteArray data;
-    EXPECT_FALSE(automation::readRecord(number.value(), id, data));
+    automation::Record record;
+    EXPECT_FALSE(automation::readRecord(number.value(), record));
 }
 
 } // namespace
