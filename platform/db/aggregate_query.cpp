@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 namespace db {
 
 namespace {
@@ -62,17 +64,16 @@ struct AggregateCache::Totals {
     std::optional<double> extreme;
     StDevAccumulator deviation;
 
-    // Folds one value in; false for a value of a type these totals do not cover.
-    bool add(AggregateFunction function, const QVariant& value) {
-        if (value.isNull())
+    // Folds one value of a storage class in; false for a class these totals do not cover.
+    bool add(AggregateFunction function, int storageClass, double x) {
+        if (storageClass == SQLITE_NULL)
             return true;
         if (function == AggregateFunction::Count) {
             ++count;
             return true;
         }
-        if (value.typeId() != QMetaType::Double)
+        if (storageClass != SQLITE_FLOAT)
             return false;
-        const double x = value.toDouble();
         ++count;
         switch (function) {
         case AggregateFunction::Max:
@@ -141,7 +142,7 @@ std::optional<QVariantList> AggregateCache::evaluate(const DatabaseFile& file, c
     m_entries.erase(sql);
 
     QStringList fields;
-    std::vector<int> columnOf; // the select's column of each aggregate's field, 0 for count(*)
+    std::vector<int> columnOf; // the select's column of each aggregate's field; the rowid for *
     for (const AggregateColumn& column : query.columns) {
         if (column.field.isEmpty()) {
             columnOf.push_back(0);
@@ -161,10 +162,19 @@ std::optional<QVariantList> AggregateCache::evaluate(const DatabaseFile& file, c
     Statement rows(file, select + QStringLiteral(" ORDER BY rowid"));
     if (entry.lastRowid)
         rows.bind(1, *entry.lastRowid);
+    // Each field of a row is read once, whatever number of aggregates take it.
+    std::vector<int> classes(static_cast<std::size_t>(fields.size()) + 1);
+    std::vector<double> reals(classes.size());
     while (rows.step()) {
+        for (std::size_t column = 0; column < classes.size(); ++column) {
+            classes[column] = rows.storageClass(static_cast<int>(column));
+            reals[column] =
+                classes[column] == SQLITE_FLOAT ? rows.real(static_cast<int>(column)) : 0;
+        }
         for (std::size_t c = 0; c < query.columns.size(); ++c) {
-            const QVariant value = columnOf[c] == 0 ? QVariant(true) : rows.value(columnOf[c]);
-            if (!entry.totals[c].add(query.columns[c].function, value))
+            // count(*) takes the rowid, which is never NULL.
+            const int column = columnOf[c];
+            if (!entry.totals[c].add(query.columns[c].function, classes[column], reals[column]))
                 return std::nullopt;
         }
         entry.lastRowid = rows.value(0).toLongLong();

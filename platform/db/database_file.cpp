@@ -261,6 +261,14 @@ const char* Statement::declaredType(int column) const {
     return sqlite3_column_decltype(m_statement, column);
 }
 
+int Statement::storageClass(int column) const {
+    return sqlite3_column_type(m_statement, column);
+}
+
+double Statement::real(int column) const {
+    return sqlite3_column_double(m_statement, column);
+}
+
 QVariant Statement::value(int column) const {
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
