@@ -107,13 +107,16 @@ TEST_F(StatisticsTest, DeviationsAreTakenFromTheMeanAsShown) {
     EXPECT_EQ(labels.caption(L::lblOSrenie), "0.0");
 }
 
-// The figures after each weighing are those of the engine reading the whole table through the
-// index of the masses, as the statistics query was once computed, for series as balances give
+// The figures after each weighing are those of the engine reading the whole table in the order of
+// an index of the masses, as the statistics query was once computed, for series as balances give
 // them and for mass formats finer and coarser than the masses.
 TEST_F(StatisticsTest, FiguresAfterEachWeighingAreThoseOfTheWholeTableReadByTheEngine) {
+    db::Connection connection;
+    connection.Open(controls.Adodc1.ConnectionString());
+    connection.Execute("CREATE INDEX masses ON pomiary (Masa)");
     const QString query = controls.Adodc2.RecordSource();
     QString engineQuery = query;
-    engineQuery.replace("FROM pomiary;", "FROM pomiary INDEXED BY pomiary_masa;");
+    engineQuery.replace("FROM pomiary;", "FROM pomiary INDEXED BY masses;");
     std::mt19937 random(7);
     const struct {
         const char* format;
@@ -128,8 +131,6 @@ TEST_F(StatisticsTest, FiguresAfterEachWeighingAreThoseOfTheWholeTableReadByTheE
     };
     for (const auto& series : cases) {
         state.Wartosci = {};
-        db::Connection connection;
-        connection.Open(controls.Adodc1.ConnectionString());
         connection.Execute("DELETE * FROM pomiary;");
         controls.Adodc1.Refresh();
         state.MasaFormat = series.format;
