@@ -1,13 +1,14 @@
 #include "platform/db/database_file.h"
 
+#include "platform/db/aggregate_query.h"
 #include "platform/db/jet_error.h"
+#include "platform/db/stdev_accumulator.h"
 
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cmath>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -22,35 +23,24 @@ constexpr int kBusyTimeoutMs = 2000;
 // Enough pages to keep a series of several hundred thousand rows in memory once read.
 constexpr int kCachePages = 16384;
 
-// Sample standard deviation (divisor n - 1), no value for fewer than two values: the engine's
-// StDev. Running mean and sum of squares keep it exact for large series.
-struct StDevState {
-    long long count;
-    double mean;
-    double sumSquares;
-};
-
 void stDevStep(sqlite3_context* context, int, sqlite3_value** values) {
     if (sqlite3_value_type(values[0]) == SQLITE_NULL)
         return;
-    auto* state = static_cast<StDevState*>(sqlite3_aggregate_context(context, sizeof(StDevState)));
+    // The aggregate context starts zeroed, which is an empty accumulator.
+    auto* state = static_cast<StDevAccumulator*>(
+        sqlite3_aggregate_context(context, sizeof(StDevAccumulator)));
     if (!state)
         return;
-    const double x = sqlite3_value_double(values[0]);
-    ++state->count;
-    const double delta = x - state->mean;
-    state->mean += delta / static_cast<double>(state->count);
-    state->sumSquares += delta * (x - state->mean);
+    state->add(sqlite3_value_double(values[0]));
 }
 
 void stDevFinal(sqlite3_context* context) {
-    auto* state = static_cast<StDevState*>(sqlite3_aggregate_context(context, 0));
-    if (!state || state->count < 2) {
+    const auto* state = static_cast<StDevAccumulator*>(sqlite3_aggregate_context(context, 0));
+    const std::optional<double> deviation = state ? state->result() : std::nullopt;
+    if (deviation)
+        sqlite3_result_double(context, *deviation);
+    else
         sqlite3_result_null(context);
-        return;
-    }
-    sqlite3_result_double(context,
-                          std::sqrt(state->sumSquares / static_cast<double>(state->count - 1)));
 }
 
 using FileIdentity = std::pair<dev_t, ino_t>;
@@ -76,7 +66,8 @@ int lockFile(const QString& path, int operation) {
 } // namespace
 
 DatabaseFile::DatabaseFile(QString path, sqlite3* db, int lockFd)
-    : m_path(std::move(path)), m_db(db), m_lockFd(lockFd) {}
+    : m_path(std::move(path)), m_db(db), m_lockFd(lockFd),
+      m_aggregates(std::make_unique<AggregateCache>()) {}
 
 DatabaseFile::~DatabaseFile() {
     sqlite3_close_v2(m_db);
@@ -268,6 +259,14 @@ QString Statement::columnName(int column) const {
 
 const char* Statement::declaredType(int column) const {
     return sqlite3_column_decltype(m_statement, column);
+}
+
+int Statement::storageClass(int column) const {
+    return sqlite3_column_type(m_statement, column);
+}
+
+double Statement::real(int column) const {
+    return sqlite3_column_double(m_statement, column);
 }
 
 QVariant Statement::value(int column) const {

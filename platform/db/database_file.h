@@ -12,6 +12,8 @@ struct sqlite3_stmt;
 
 namespace db {
 
+class AggregateCache;
+
 // The mark in the SQLite header that tells our database files from other SQLite files.
 inline constexpr int kFormatMark = 0x504D4442;
 
@@ -49,6 +51,9 @@ public:
     // Notes a write that may change or remove rows.
     void noteRewrite() { ++m_rewrites; }
 
+    // The running totals of the aggregate queries read on this connection.
+    AggregateCache& aggregates() { return *m_aggregates; }
+
     long long lastInsertRowid() const;
     int changes() const;
 
@@ -63,6 +68,7 @@ private:
     sqlite3* m_db;
     int m_lockFd;
     long long m_rewrites = 0;
+    std::unique_ptr<AggregateCache> m_aggregates;
 };
 
 // A prepared statement with values bound by position (from 1).
@@ -82,6 +88,10 @@ public:
     QString columnName(int column) const;
     const char* declaredType(int column) const;
     QVariant value(int column) const;
+    // The value's storage class (SQLITE_INTEGER, SQLITE_FLOAT, ..., SQLITE_NULL), and a real
+    // value without building a variant, for reading many rows.
+    int storageClass(int column) const;
+    double real(int column) const;
 
 private:
     const DatabaseFile& m_file;

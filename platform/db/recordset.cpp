@@ -33,6 +33,7 @@ void Recordset::Open(const QString& source, std::shared_ptr<DatabaseFile> file, 
         quotedName(source.trimmed());
     const auto updatable = updatableQuery(sql);
     m_table.reset();
+    m_aggregate.reset();
     if (updatable) {
         m_table = updatable->table;
         // Rows come in the order the table keeps them, whatever index could serve the query.
@@ -43,6 +44,7 @@ void Recordset::Open(const QString& source, std::shared_ptr<DatabaseFile> file, 
         m_newRowsSql = base + QStringLiteral(" WHERE rowid > ? ORDER BY rowid");
     } else {
         m_selectSql = sql;
+        m_aggregate = aggregateQuery(sql);
     }
     m_readOnly = lockType == adLockReadOnly || !m_table;
     m_file = std::move(file);
@@ -68,6 +70,20 @@ void Recordset::Close() {
 }
 
 void Recordset::load() {
+    // A query of aggregates comes from the file's running totals when they cover its values.
+    if (m_aggregate) {
+        if (auto values = m_file->aggregates().evaluate(*m_file, m_selectSql, *m_aggregate)) {
+            m_names.clear();
+            m_types.clear();
+            for (const AggregateColumn& column : m_aggregate->columns) {
+                m_names.append(column.name);
+                m_types.push_back(std::nullopt);
+            }
+            m_rows = {Row{1, *values}};
+            m_stamp = m_file->changeStamp();
+            return;
+        }
+    }
     Statement select(*m_file, m_selectSql);
     const int first = m_table ? 1 : 0;
     m_names.clear();

@@ -4,6 +4,7 @@
 // writes (add, change, delete) that go straight to the table with optimistic locking.
 // A query on one table ("select * from pomiary;", a table name) can be written; other queries
 // are read-only. Signals let a grid follow the rows.
+#include "platform/db/aggregate_query.h"
 #include "platform/db/database_file.h"
 #include "platform/db/field_type.h"
 
@@ -128,6 +129,7 @@ private:
     QString m_rowSql;               // one row of the table by rowid
     QString m_newRowsSql;           // the rows after a rowid
     std::optional<QString> m_table; // the table written to, when the source can be written
+    std::optional<AggregateQuery> m_aggregate; // when the source is a query of aggregates
     bool m_readOnly = true;
     QStringList m_names;
     std::vector<std::optional<DataType>> m_types;

@@ -2,6 +2,7 @@
 
 #include "app/core/live_store.h"
 #include "platform/core/user_locale.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "tests/support/temp_folder.h"
 
@@ -9,6 +10,9 @@
 #include <QMap>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -101,6 +105,51 @@ TEST_F(StatisticsTest, DeviationsAreTakenFromTheMeanAsShown) {
     EXPECT_EQ(labels.caption(L::lblSrednia), "0.0");
     EXPECT_EQ(labels.caption(L::lblOKwadrat), "3.3");
     EXPECT_EQ(labels.caption(L::lblOSrenie), "0.0");
+}
+
+// The figures after each weighing are those of the engine reading the whole table in the order of
+// an index of the masses, as the statistics query was once computed, for series as balances give
+// them and for mass formats finer and coarser than the masses.
+TEST_F(StatisticsTest, FiguresAfterEachWeighingAreThoseOfTheWholeTableReadByTheEngine) {
+    db::Connection connection;
+    connection.Open(controls.Adodc1.ConnectionString());
+    connection.Execute("CREATE INDEX masses ON pomiary (Masa)");
+    const QString query = controls.Adodc2.RecordSource();
+    QString engineQuery = query;
+    engineQuery.replace("FROM pomiary;", "FROM pomiary INDEXED BY masses;");
+    std::mt19937 random(7);
+    const struct {
+        const char* format;
+        double low;
+        double high;
+        int decimals;
+    } cases[] = {
+        {"#0.0000", 0.05, 2.5, 5},
+        {"#0.0000", 100.0, 200.0, 4},
+        {"#0.0", 10.0, 20.0, 2},
+        {"#0.000000", 1000.0, 5000.0, 3},
+    };
+    for (const auto& series : cases) {
+        state.Wartosci = {};
+        connection.Execute("DELETE * FROM pomiary;");
+        controls.Adodc1.Refresh();
+        state.MasaFormat = series.format;
+        std::uniform_real_distribution<double> uniform(series.low, series.high);
+        const double scale = std::pow(10.0, series.decimals);
+        for (const int batch : {200, 1, 1, 1, 50, 1}) {
+            QList<double> masses;
+            for (int i = 0; i < batch; ++i)
+                masses.append(std::round(uniform(random) * scale) / scale);
+            weigh(masses);
+            controls.Adodc2.setRecordSource(engineQuery);
+            statistics.ObliczStatystyki();
+            const QMap<StatisticsLabel, QString> engines = labels.all();
+            controls.Adodc2.setRecordSource(query);
+            statistics.ObliczStatystyki();
+            EXPECT_EQ(labels.all(), engines)
+                << series.format << " after " << state.Wartosci.UBound() << " weighings";
+        }
+    }
 }
 
 TEST_F(StatisticsTest, TheVarianceEstimatorNeedsAShownDeviationAndMoreThanOneRow) {

@@ -156,6 +156,42 @@ TEST_F(RecordsetTest, RequerySeesRowsWrittenByAnotherProcess) {
     EXPECT_EQ(recordset->Fields("Lp").toInt(), 7);
 }
 
+// A row is on disk once Update returns: a process that dies right after it, without closing
+// anything, leaves the row to every later reader, and the file commits with a journal that is
+// synced in full.
+TEST_F(RecordsetTest, AnAddedRowOutlivesAProcessThatDiesRightAfterUpdate) {
+    const pid_t child = fork();
+    if (child == 0) {
+        db::Recordset rows;
+        rows.Open("select * from pomiary;", connectionText);
+        rows.AddNew();
+        rows.setField("Lp", 5);
+        rows.setField("Masa", 12.5);
+        rows.Update();
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(status, 0);
+    sqlite3* other = nullptr;
+    sqlite3_open(QFile::encodeName(folder.filePath("sample.mdb")).constData(), &other);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(other, "SELECT Lp, Masa FROM pomiary", -1, &select, nullptr);
+    ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(select, 0), 5);
+    EXPECT_EQ(sqlite3_column_double(select, 1), 12.5);
+    sqlite3_finalize(select);
+    sqlite3_close(other);
+
+    auto rows = open("select * from pomiary;");
+    db::Statement settings(*rows->file(), "PRAGMA synchronous");
+    ASSERT_TRUE(settings.step());
+    EXPECT_EQ(settings.value(0).toInt(), 2) << "every commit synced in full";
+    db::Statement journal(*rows->file(), "PRAGMA journal_mode");
+    ASSERT_TRUE(journal.step());
+    EXPECT_EQ(journal.value(0).toString(), "delete");
+}
+
 TEST_F(RecordsetTest, DeleteRemovesTheCurrentRowFromTheTable) {
     for (int lp = 1; lp <= 3; ++lp)
         test::insertMeasurement(connectionText, lp, lp);
