@@ -4,6 +4,7 @@
 #include "platform/automation/qt_variant.h"
 #include "platform/automation/registry.h"
 #include "platform/core/runtime_error.h"
+#include "tests/support/comm_host.h"
 #include "tests/support/controls_registration.h"
 #include "tests/support/loopback_peer.h"
 #include "tests/support/wait.h"
@@ -20,33 +21,19 @@ namespace {
 
 using automation::DispatchObject;
 using automation::EventSink;
-
-constexpr DISPID kMaxFrameSize = 0x6803000A;
-constexpr DISPID kMarkersEndOfFrame = 0x68030009;
-constexpr DISPID kCommSource = 0x68030008;
-constexpr DISPID kSerialPort = 0x68030007;
-constexpr DISPID kInputCount = 0x68030003;
-constexpr DISPID kCommOpen = 0x68030000;
-constexpr DISPID kOutputData = 0x6003000C;
-constexpr DISPID kRaiseCommState = 0x60030015;
-constexpr DISPID kRaiseError = 0x60030016;
-constexpr IID kCommEvents = {
-    0xD930B90B, 0x6D00, 0x4DD9, {0xA3, 0xED, 0xC1, 0x17, 0x2E, 0xAD, 0x0B, 0x7C}};
+using namespace test::comm;
 
 class CommProgIdTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
 
     CommProgIdTest() : comm(DispatchObject::create(QStringLiteral("Quorvel_2.Comm"))) {
-        for (DISPID id = 1; id <= 5; ++id)
-            sink.on(id,
-                    [this, id](QVariantList& arguments) { events.emplace_back(id, arguments); });
-        EXPECT_TRUE(sink.advise(comm, kCommEvents));
+        EXPECT_TRUE(test::logCommEvents(sink, comm, events));
     }
 
     DispatchObject comm;
     EventSink sink;
-    std::vector<std::pair<DISPID, QVariantList>> events;
+    test::CommEvents events;
 };
 
 TEST_F(CommProgIdTest, ANewInstanceHasItsDefaults) {
@@ -136,8 +123,6 @@ TEST_F(CommProgIdTest, AboutShowsTheBoxThroughTheHostsSeam) {
 }
 
 TEST_F(CommProgIdTest, ExchangesFramesWithALoopbackPeerOverTcp) {
-    constexpr DISPID kNetRemotePort = 0x68030004;
-    constexpr DISPID kNetRemoteHost = 0x68030005;
     test::LoopbackPeer peer;
     comm.put(kNetRemoteHost, QStringLiteral("127.0.0.1"));
     comm.put(kNetRemotePort, static_cast<int>(peer.port()));
