@@ -7,6 +7,7 @@
 #include "tests/support/comm_host.h"
 #include "tests/support/controls_registration.h"
 #include "tests/support/loopback_peer.h"
+#include "tests/support/message_box_capture.h"
 #include "tests/support/wait.h"
 
 #include <QFileInfo>
@@ -100,22 +101,9 @@ TEST_F(CommProgIdTest, OutputDataWhileClosedSendsNothingAndRaisesNothing) {
 }
 
 TEST_F(CommProgIdTest, AboutShowsTheBoxThroughTheHostsSeam) {
-    struct Box {
-        int style = -1;
-        QString title;
-        QString text;
-    } box;
-    auto setHandler = test::controlsFunction<void (*)(
-        void (*)(int, const OLECHAR*, const OLECHAR*, void*), void*)>("SetMessageBoxHandler");
-    ASSERT_NE(setHandler, nullptr);
-    setHandler(
-        [](int style, const OLECHAR* title, const OLECHAR* text, void* context) {
-            auto* shown = static_cast<Box*>(context);
-            *shown = {style, QString::fromUtf16(title), QString::fromUtf16(text)};
-        },
-        &box);
+    test::MessageBoxCapture box;
+    ASSERT_TRUE(box.plugged());
     comm.call(DISPID_ABOUTBOX);
-    setHandler(nullptr, nullptr);
     EXPECT_EQ(box.style, 0);
     EXPECT_EQ(box.title, QStringLiteral("Linkora"));
     EXPECT_TRUE(box.text.endsWith(QStringLiteral("\rVersion: 2.1.5")));
