@@ -141,6 +141,33 @@ TEST_F(CommObjectTest, PropertiesConvertTheirArgumentsOrFailWithTypeMismatch) {
     EXPECT_EQ(comm.get(kCommSource), QVariant(2));
 }
 
+TEST_F(CommObjectTest, EachReadWritePropertyKeepsItsOwnValueAndTakesNoArgumentToRead) {
+    const struct {
+        DISPID id;
+        QVariant value;
+    } properties[] = {
+        {kMaxFrameSize, 77},
+        {kCommSource, 5},
+        {kSerialBaudRate, 19200},
+        {kNetRemotePort, 4001},
+        {kMarkersEndOfFrame, QStringLiteral("#")},
+        {kSerialPort, QVariant::fromValue<short>(7)},
+        {kNetRemoteHost, QStringLiteral("127.0.0.1")},
+    };
+    for (const auto& p : properties)
+        comm.put(p.id, p.value);
+    for (const auto& p : properties) {
+        EXPECT_EQ(comm.get(p.id), p.value) << std::hex << p.id;
+        VARIANT argument{};
+        argument.vt = VT_I4;
+        VARIANT result{};
+        EXPECT_EQ(invoke(p.id, DISPATCH_PROPERTYGET, {argument}, &result), DISP_E_BADPARAMCOUNT)
+            << std::hex << p.id;
+        EXPECT_EQ(result.vt, VT_EMPTY);
+        EXPECT_EQ(invoke(p.id, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND) << std::hex << p.id;
+    }
+}
+
 TEST_F(CommObjectTest, BadInvokeInputReturnsTheAutomationErrorCode) {
     VARIANT result{};
     const auto longValue = [](LONG value) {

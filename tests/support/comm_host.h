@@ -17,6 +17,7 @@ constexpr DISPID kMaxFrameSize = 0x6803000A;
 constexpr DISPID kMarkersEndOfFrame = 0x68030009;
 constexpr DISPID kCommSource = 0x68030008;
 constexpr DISPID kSerialPort = 0x68030007;
+constexpr DISPID kSerialBaudRate = 0x68030006;
 constexpr DISPID kNetRemoteHost = 0x68030005;
 constexpr DISPID kNetRemotePort = 0x68030004;
 constexpr DISPID kInputCount = 0x68030003;
