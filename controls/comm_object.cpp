@@ -46,6 +46,18 @@ QByteArray linkText(const QString& text) {
     return ansi::fromUnicode(text);
 }
 
+// A property the host reads and assigns: read gives the value of a get; store takes the one
+// argument of a put.
+template <typename Read, typename Store>
+void readWrite(WORD flags, const DISPPARAMS* params, VARIANT* result, Read read, Store store) {
+    if (accessOf(flags, true, true, false) == Access::Get) {
+        DispArguments(params, 0, 0);
+        setResult(result, read());
+    } else {
+        store(DispArguments(params, 1, 1));
+    }
+}
+
 } // namespace
 
 CommObject::CommObject(const TransportFactory& makeTransports)
@@ -76,60 +88,47 @@ ULONG CommObject::Release() {
 void CommObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* params, VARIANT* result) {
     switch (id) {
     case kMaxFrameSize:
-    case kCommSource:
-    case kSerialBaudRate:
-    case kNetRemotePort: {
-        if (accessOf(flags, true, true, false) == Access::Get) {
-            DispArguments(params, 0, 0);
-            const std::int32_t value = id == kMaxFrameSize     ? m_comm.MaxFrameSize()
-                                       : id == kCommSource     ? m_comm.CommSource()
-                                       : id == kSerialBaudRate ? m_comm.SerialBaudRate()
-                                                               : m_comm.NetRemotePort();
-            setResult(result, longValue(value));
-            return;
-        }
-        const std::int32_t value = DispArguments(params, 1, 1).longAt(0);
-        if (id == kMaxFrameSize)
-            m_comm.SetMaxFrameSize(value);
-        else if (id == kCommSource)
-            m_comm.SetCommSource(value);
-        else if (id == kSerialBaudRate)
-            m_comm.SetSerialBaudRate(value);
-        else
-            m_comm.SetNetRemotePort(value);
+        readWrite(
+            flags, params, result, [&] { return longValue(m_comm.MaxFrameSize()); },
+            [&](const DispArguments& arguments) { m_comm.SetMaxFrameSize(arguments.longAt(0)); });
         return;
-    }
+    case kCommSource:
+        readWrite(
+            flags, params, result, [&] { return longValue(m_comm.CommSource()); },
+            [&](const DispArguments& arguments) { m_comm.SetCommSource(arguments.longAt(0)); });
+        return;
+    case kSerialBaudRate:
+        readWrite(
+            flags, params, result, [&] { return longValue(m_comm.SerialBaudRate()); },
+            [&](const DispArguments& arguments) { m_comm.SetSerialBaudRate(arguments.longAt(0)); });
+        return;
+    case kNetRemotePort:
+        readWrite(
+            flags, params, result, [&] { return longValue(m_comm.NetRemotePort()); },
+            [&](const DispArguments& arguments) { m_comm.SetNetRemotePort(arguments.longAt(0)); });
+        return;
     case kMarkersEndOfFrame:
-        if (accessOf(flags, true, true, false) == Access::Get) {
-            DispArguments(params, 0, 0);
-            setResult(result, textValue(ansi::toUnicode(m_comm.MarkersEndOfFrame())));
-        } else {
-            m_comm.SetMarkersEndOfFrame(linkText(DispArguments(params, 1, 1).textAt(0)));
-        }
+        readWrite(
+            flags, params, result,
+            [&] { return textValue(ansi::toUnicode(m_comm.MarkersEndOfFrame())); },
+            [&](const DispArguments& arguments) {
+                m_comm.SetMarkersEndOfFrame(linkText(arguments.textAt(0)));
+            });
         return;
     case kSerialPort:
-        if (accessOf(flags, true, true, false) == Access::Get) {
-            DispArguments(params, 0, 0);
-            setResult(result, shortValue(m_comm.SerialPort()));
-        } else {
-            m_comm.SetSerialPort(DispArguments(params, 1, 1).shortAt(0));
-        }
+        readWrite(
+            flags, params, result, [&] { return shortValue(m_comm.SerialPort()); },
+            [&](const DispArguments& arguments) { m_comm.SetSerialPort(arguments.shortAt(0)); });
         return;
     case kNetRemoteHost:
-        if (accessOf(flags, true, true, false) == Access::Get) {
-            DispArguments(params, 0, 0);
-            setResult(result, textValue(m_comm.NetRemoteHost()));
-        } else {
-            m_comm.SetNetRemoteHost(DispArguments(params, 1, 1).textAt(0));
-        }
+        readWrite(
+            flags, params, result, [&] { return textValue(m_comm.NetRemoteHost()); },
+            [&](const DispArguments& arguments) { m_comm.SetNetRemoteHost(arguments.textAt(0)); });
         return;
     case kCommOpen:
-        if (accessOf(flags, true, true, false) == Access::Get) {
-            DispArguments(params, 0, 0);
-            setResult(result, boolValue(m_comm.CommOpen()));
-        } else {
-            m_comm.SetCommOpen(DispArguments(params, 1, 1).boolAt(0));
-        }
+        readWrite(
+            flags, params, result, [&] { return boolValue(m_comm.CommOpen()); },
+            [&](const DispArguments& arguments) { m_comm.SetCommOpen(arguments.boolAt(0)); });
         return;
     case kInputCount:
         accessOf(flags, true, false, false);

@@ -8,13 +8,13 @@
 #include "controls/version_info.h"
 #include "platform/automation/guid_compare.h"
 #include "platform/automation/qt_variant.h"
+#include "platform/automation/ref_counted.h"
 
 #include <QFileInfo>
 #include <QString>
 
 #include <dlfcn.h>
 
-#include <atomic>
 #include <cstring>
 
 #define PORTLYNX_EXPORT extern "C" __attribute__((visibility("default")))
@@ -23,7 +23,7 @@ namespace portlynx {
 
 namespace {
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public automation::RefCounted<IClassFactory> {
 public:
     explicit ClassFactory(const ServerClass& serverClass) : m_class(serverClass) {
         server::objectCreated();
@@ -31,21 +31,7 @@ public:
     ~ClassFactory() { server::objectDestroyed(); }
 
     HRESULT QueryInterface(REFIID iid, void** out) override {
-        if (out == nullptr)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid == nullptr || !(*iid == IID_IUnknown || *iid == IID_IClassFactory))
-            return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IClassFactory*>(this);
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
+        return answer(iid, {IID_IClassFactory}, out);
     }
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
         if (out == nullptr)
@@ -67,7 +53,6 @@ public:
 
 private:
     const ServerClass& m_class;
-    std::atomic<ULONG> m_references{1};
 };
 
 class TypeLibrary final : public ITypeLibrary {

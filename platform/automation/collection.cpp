@@ -1,13 +1,12 @@
 #include "platform/automation/collection.h"
 
-#include "platform/automation/guid_compare.h"
 #include "platform/automation/qt_variant.h"
+#include "platform/automation/ref_counted.h"
 #include "platform/core/runtime_error.h"
 
 #include <QSharedPointer>
 
 #include <algorithm>
-#include <atomic>
 
 namespace automation {
 
@@ -23,40 +22,13 @@ struct Items {
 };
 using SharedItems = QSharedPointer<const Items>;
 
-template <typename Interface> class RefCounted : public Interface {
-public:
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    virtual ~RefCounted() = default;
-
-protected:
-    HRESULT answer(REFIID iid, const IID& own, void** out) {
-        if (out == nullptr)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid == nullptr || !(*iid == IID_IUnknown || *iid == own))
-            return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<Interface*>(this);
-        return S_OK;
-    }
-
-private:
-    std::atomic<ULONG> m_references{1};
-};
-
 class Enumerator final : public RefCounted<IEnumVARIANT> {
 public:
     Enumerator(SharedItems items, std::size_t position)
         : m_items(std::move(items)), m_position(position) {}
 
     HRESULT QueryInterface(REFIID iid, void** out) override {
-        return answer(iid, IID_IEnumVARIANT, out);
+        return answer(iid, {IID_IEnumVARIANT}, out);
     }
     HRESULT Next(ULONG count, VARIANT* values, ULONG* fetched) override {
         if (fetched != nullptr)
@@ -110,7 +82,7 @@ public:
     explicit Collection(std::vector<CollectionItem> items) : m_items(new Items{std::move(items)}) {}
 
     HRESULT QueryInterface(REFIID iid, void** out) override {
-        return answer(iid, IID_IDispatch, out);
+        return answer(iid, {IID_IDispatch}, out);
     }
     HRESULT GetTypeInfoCount(UINT* count) override {
         if (count == nullptr)

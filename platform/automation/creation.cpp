@@ -12,10 +12,17 @@ using GetClassObjectFunction = HRESULT (*)(REFCLSID, REFIID, void**);
 using GetTypeLibraryFunction = HRESULT (*)(ITypeLibrary**);
 using RegisterFunction = HRESULT (*)();
 
-// Loaded server libraries stay loaded for the life of the process: objects and class factories
-// handed out may outlive any reference count we could watch here.
-void* loadLibrary(const QString& path) {
-    return dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+// Finds the function the library at path exports under name: CO_E_DLLNOTFOUND when the library
+// does not load, CO_E_ERRORINDLL when it lacks the export. Loaded server libraries stay loaded
+// for the life of the process: objects and class factories handed out may outlive any reference
+// count we could watch here.
+template <typename Function>
+HRESULT findExport(const QString& path, const char* name, Function& function) {
+    void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return CO_E_DLLNOTFOUND;
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr ? S_OK : CO_E_ERRORINDLL;
 }
 
 } // namespace
@@ -41,15 +48,12 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD /*context*/, REF
         QStringLiteral("Classes\\CLSID\\%1\\InprocServer32").arg(automation::guidText(*clsid)));
     if (!path)
         return REGDB_E_CLASSNOTREG;
-    void* library = loadLibrary(*path);
-    if (library == nullptr)
-        return CO_E_DLLNOTFOUND;
-    auto getClassObject =
-        reinterpret_cast<GetClassObjectFunction>(dlsym(library, "DllGetClassObject"));
-    if (getClassObject == nullptr)
-        return CO_E_ERRORINDLL;
+    GetClassObjectFunction getClassObject = nullptr;
+    HRESULT hr = findExport(*path, "DllGetClassObject", getClassObject);
+    if (hr != S_OK)
+        return hr;
     IClassFactory* factory = nullptr;
-    HRESULT hr = getClassObject(clsid, &IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    hr = getClassObject(clsid, &IID_IClassFactory, reinterpret_cast<void**>(&factory));
     if (hr < 0 || factory == nullptr)
         return hr < 0 ? hr : CLASS_E_CLASSNOTAVAILABLE;
     hr = factory->CreateInstance(outer, iid, out);
@@ -67,25 +71,17 @@ HRESULT LoadRegTypeLib(REFGUID guid, WORD major, WORD minor, LCID /*lcid*/, ITyp
                                                       .arg(minor));
     if (!path)
         return TYPE_E_LIBNOTREGISTERED;
-    void* library = loadLibrary(*path);
-    if (library == nullptr)
-        return CO_E_DLLNOTFOUND;
-    auto getTypeLibrary =
-        reinterpret_cast<GetTypeLibraryFunction>(dlsym(library, "DllGetTypeLibrary"));
-    if (getTypeLibrary == nullptr)
-        return CO_E_ERRORINDLL;
-    return getTypeLibrary(out);
+    GetTypeLibraryFunction getTypeLibrary = nullptr;
+    const HRESULT hr = findExport(*path, "DllGetTypeLibrary", getTypeLibrary);
+    return hr == S_OK ? getTypeLibrary(out) : hr;
 }
 
 HRESULT RegisterServerLibrary(const char* path, BOOL unregister) {
     if (path == nullptr)
         return E_INVALIDARG;
-    void* library = loadLibrary(QString::fromLocal8Bit(path));
-    if (library == nullptr)
-        return CO_E_DLLNOTFOUND;
-    auto function = reinterpret_cast<RegisterFunction>(
-        dlsym(library, unregister ? "DllUnregisterServer" : "DllRegisterServer"));
-    if (function == nullptr)
-        return CO_E_ERRORINDLL;
-    return function();
+    RegisterFunction function = nullptr;
+    const HRESULT hr =
+        findExport(QString::fromLocal8Bit(path),
+                   unregister ? "DllUnregisterServer" : "DllRegisterServer", function);
+    return hr == S_OK ? function() : hr;
 }

@@ -1,10 +1,9 @@
 #include "platform/automation/dispatch_object.h"
 
-#include "platform/automation/guid_compare.h"
 #include "platform/automation/qt_variant.h"
+#include "platform/automation/ref_counted.h"
 #include "platform/core/runtime_error.h"
 
-#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -109,27 +108,12 @@ QVariant DispatchObject::invoke(DISPID id, WORD flags, const QVariantList& argum
 }
 
 // The sink object the source holds; it outlives the EventSink when the source keeps it.
-class EventSink::Sink final : public IDispatch {
+class EventSink::Sink final : public RefCounted<IDispatch> {
 public:
     std::map<DISPID, Handler> handlers;
 
     HRESULT QueryInterface(REFIID iid, void** out) override {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid != nullptr && (*iid == IID_IUnknown || *iid == IID_IDispatch || *iid == m_events)) {
-            AddRef();
-            *out = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
+        return answer(iid, {IID_IDispatch, m_events}, out);
     }
     HRESULT GetTypeInfoCount(UINT* count) override {
         if (count == nullptr)
@@ -193,7 +177,6 @@ private:
         VariantClear(&converted);
     }
 
-    std::atomic<ULONG> m_references{1};
     IID m_events = IID_NULL;
 };
 

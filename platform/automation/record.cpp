@@ -2,8 +2,8 @@
 
 #include "platform/automation/guid_compare.h"
 #include "platform/automation/qt_variant.h"
+#include "platform/automation/ref_counted.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,27 +11,13 @@ namespace automation {
 
 namespace {
 
-class FlatRecordInfo final : public IRecordInfo {
+class FlatRecordInfo final : public RefCounted<IRecordInfo> {
 public:
     FlatRecordInfo(const GUID& id, const QString& name, ULONG size)
         : m_id(id), m_name(name), m_size(size) {}
 
     HRESULT QueryInterface(REFIID iid, void** out) override {
-        if (out == nullptr)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid == nullptr || !(*iid == IID_IUnknown || *iid == IID_IRecordInfo))
-            return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IRecordInfo*>(this);
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
+        return answer(iid, {IID_IRecordInfo}, out);
     }
     HRESULT RecordInit(void* data) override {
         if (data == nullptr)
@@ -98,7 +84,6 @@ private:
         return E_NOTIMPL;
     }
 
-    std::atomic<ULONG> m_references{1};
     GUID m_id;
     QString m_name;
     ULONG m_size;

@@ -218,6 +218,26 @@ bool toPosixOption(int level, int option, int& posixLevel, int& posixOption) {
     }
 }
 
+// A socket option as the POSIX calls take it.
+struct PosixOption {
+    int fd = -1;
+    int level = 0;
+    int option = 0;
+};
+
+// False, with the error set, for an unknown socket or an option without a POSIX counterpart.
+bool findOption(SOCKET s, int level, int option, PosixOption& target) {
+    const SocketEntry* entry = entryOf(s);
+    if (entry == nullptr)
+        return false;
+    if (!toPosixOption(level, option, target.level, target.option)) {
+        fail(WSAENOPROTOOPT);
+        return false;
+    }
+    target.fd = entry->fd;
+    return true;
+}
+
 SOCKET adopt(int fd, bool stream) {
     SocketTable& sockets = table();
     const SOCKET handle = sockets.nextHandle++;
@@ -443,18 +463,14 @@ int getpeername(SOCKET s, sockaddr* name, int* nameLength) {
 }
 
 int getsockopt(SOCKET s, int level, int option, char* value, int* valueLength) {
-    SocketEntry* entry = entryOf(s);
-    if (entry == nullptr)
+    PosixOption target;
+    if (!findOption(s, level, option, target))
         return SOCKET_ERROR;
-    int posixLevel = 0;
-    int posixOption = 0;
-    if (!toPosixOption(level, option, posixLevel, posixOption))
-        return fail(WSAENOPROTOOPT);
     if (value == nullptr || valueLength == nullptr || *valueLength < static_cast<int>(sizeof(int)))
         return fail(WSAEFAULT);
     int result = 0;
     socklen_t length = sizeof result;
-    if (::getsockopt(entry->fd, posixLevel, posixOption, &result, &length) != 0)
+    if (::getsockopt(target.fd, target.level, target.option, &result, &length) != 0)
         return failFromErrno();
     std::memcpy(value, &result, sizeof result);
     *valueLength = sizeof result;
@@ -462,18 +478,14 @@ int getsockopt(SOCKET s, int level, int option, char* value, int* valueLength) {
 }
 
 int setsockopt(SOCKET s, int level, int option, const char* value, int valueLength) {
-    SocketEntry* entry = entryOf(s);
-    if (entry == nullptr)
+    PosixOption target;
+    if (!findOption(s, level, option, target))
         return SOCKET_ERROR;
-    int posixLevel = 0;
-    int posixOption = 0;
-    if (!toPosixOption(level, option, posixLevel, posixOption))
-        return fail(WSAENOPROTOOPT);
     if (value == nullptr || valueLength < static_cast<int>(sizeof(int)))
         return fail(WSAEFAULT);
     int setting = 0;
     std::memcpy(&setting, value, sizeof setting);
-    if (::setsockopt(entry->fd, posixLevel, posixOption, &setting, sizeof setting) != 0)
+    if (::setsockopt(target.fd, target.level, target.option, &setting, sizeof setting) != 0)
         return failFromErrno();
     return 0;
 }

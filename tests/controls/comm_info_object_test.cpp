@@ -6,6 +6,7 @@
 #include "platform/automation/record.h"
 #include "platform/core/runtime_error.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/message_box_capture.h"
 #include "tests/support/open_port.h"
 #include "tests/support/serial_ports.h"
 #include "tests/support/wait.h"
@@ -263,22 +264,9 @@ TEST_F(CommInfoObjectTest, BadCallsFailWithTheirAutomationErrorAndNeverCrash) {
 }
 
 TEST_F(CommInfoObjectTest, AboutShowsTheVersionInABoxTitledWithTheLibrary) {
-    struct Box {
-        int style = -1;
-        QString title;
-        QString text;
-    } box;
-    auto setHandler = test::controlsFunction<void (*)(
-        void (*)(int, const OLECHAR*, const OLECHAR*, void*), void*)>("SetMessageBoxHandler");
-    ASSERT_NE(setHandler, nullptr);
-    setHandler(
-        [](int style, const OLECHAR* title, const OLECHAR* text, void* context) {
-            *static_cast<Box*>(context) = {style, QString::fromUtf16(title),
-                                           QString::fromUtf16(text)};
-        },
-        &box);
+    test::MessageBoxCapture box;
+    ASSERT_TRUE(box.plugged());
     info.call(DISPID_ABOUTBOX);
-    setHandler(nullptr, nullptr);
     EXPECT_EQ(box.style, 0);
     EXPECT_EQ(box.title, QStringLiteral("Linkora"));
     EXPECT_EQ(box.text, QStringLiteral("Version: 2.1.5"));

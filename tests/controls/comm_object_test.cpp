@@ -5,6 +5,7 @@
 #include "platform/automation/qt_variant.h"
 #include "platform/core/runtime_error.h"
 #include "tests/controls/test_link.h"
+#include "tests/support/comm_host.h"
 #include "tests/support/wait.h"
 
 #include <QTimer>
@@ -18,18 +19,7 @@ namespace {
 
 using automation::DispatchObject;
 using automation::EventSink;
-
-constexpr DISPID kMaxFrameSize = 0x6803000A;
-constexpr DISPID kMarkersEndOfFrame = 0x68030009;
-constexpr DISPID kCommSource = 0x68030008;
-constexpr DISPID kSerialPort = 0x68030007;
-constexpr DISPID kNetRemoteHost = 0x68030005;
-constexpr DISPID kInputData = 0x68030002;
-constexpr DISPID kCommOpen = 0x68030000;
-constexpr DISPID kOutputData = 0x6003000C;
-constexpr DISPID kRaiseCommState = 0x60030015;
-constexpr IID kCommEvents = {
-    0xD930B90B, 0x6D00, 0x4DD9, {0xA3, 0xED, 0xC1, 0x17, 0x2E, 0xAD, 0x0B, 0x7C}};
+using namespace test::comm;
 
 class CommObjectTest : public ::testing::Test {
 protected:
@@ -41,13 +31,11 @@ protected:
                                         std::make_unique<test::TestLink>(owner, portlynx::TCP)};
         });
         comm = DispatchObject(static_cast<IDispatch*>(object));
-        for (DISPID id = 1; id <= 5; ++id)
-            sink.on(id, [this, id](QVariantList& arguments) {
-                events.emplace_back(id, arguments);
+        EXPECT_TRUE(
+            test::logCommEvents(sink, comm, events, [this](DISPID id, QVariantList& arguments) {
                 if (id == 1 && keepFrames)
                     arguments[3] = false;
-            });
-        EXPECT_TRUE(sink.advise(comm, kCommEvents));
+            }));
     }
 
     void open() {
@@ -75,7 +63,7 @@ protected:
     test::TestLink* serial = nullptr;
     DispatchObject comm;
     EventSink sink;
-    std::vector<std::pair<DISPID, QVariantList>> events;
+    test::CommEvents events;
     bool keepFrames = false;
 };
 
@@ -151,6 +139,33 @@ TEST_F(CommObjectTest, PropertiesConvertTheirArgumentsOrFailWithTypeMismatch) {
         EXPECT_EQ(error.number(), 13);
     }
     EXPECT_EQ(comm.get(kCommSource), QVariant(2));
+}
+
+TEST_F(CommObjectTest, EachReadWritePropertyKeepsItsOwnValueAndTakesNoArgumentToRead) {
+    const struct {
+        DISPID id;
+        QVariant value;
+    } properties[] = {
+        {kMaxFrameSize, 77},
+        {kCommSource, 5},
+        {kSerialBaudRate, 19200},
+        {kNetRemotePort, 4001},
+        {kMarkersEndOfFrame, QStringLiteral("#")},
+        {kSerialPort, QVariant::fromValue<short>(7)},
+        {kNetRemoteHost, QStringLiteral("127.0.0.1")},
+    };
+    for (const auto& p : properties)
+        comm.put(p.id, p.value);
+    for (const auto& p : properties) {
+        EXPECT_EQ(comm.get(p.id), p.value) << std::hex << p.id;
+        VARIANT argument{};
+        argument.vt = VT_I4;
+        VARIANT result{};
+        EXPECT_EQ(invoke(p.id, DISPATCH_PROPERTYGET, {argument}, &result), DISP_E_BADPARAMCOUNT)
+            << std::hex << p.id;
+        EXPECT_EQ(result.vt, VT_EMPTY);
+        EXPECT_EQ(invoke(p.id, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND) << std::hex << p.id;
+    }
 }
 
 TEST_F(CommObjectTest, BadInvokeInputReturnsTheAutomationErrorCode) {

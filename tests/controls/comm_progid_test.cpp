@@ -4,8 +4,10 @@
 #include "platform/automation/qt_variant.h"
 #include "platform/automation/registry.h"
 #include "platform/core/runtime_error.h"
+#include "tests/support/comm_host.h"
 #include "tests/support/controls_registration.h"
 #include "tests/support/loopback_peer.h"
+#include "tests/support/message_box_capture.h"
 #include "tests/support/wait.h"
 
 #include <QFileInfo>
@@ -20,33 +22,19 @@ namespace {
 
 using automation::DispatchObject;
 using automation::EventSink;
-
-constexpr DISPID kMaxFrameSize = 0x6803000A;
-constexpr DISPID kMarkersEndOfFrame = 0x68030009;
-constexpr DISPID kCommSource = 0x68030008;
-constexpr DISPID kSerialPort = 0x68030007;
-constexpr DISPID kInputCount = 0x68030003;
-constexpr DISPID kCommOpen = 0x68030000;
-constexpr DISPID kOutputData = 0x6003000C;
-constexpr DISPID kRaiseCommState = 0x60030015;
-constexpr DISPID kRaiseError = 0x60030016;
-constexpr IID kCommEvents = {
-    0xD930B90B, 0x6D00, 0x4DD9, {0xA3, 0xED, 0xC1, 0x17, 0x2E, 0xAD, 0x0B, 0x7C}};
+using namespace test::comm;
 
 class CommProgIdTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
 
     CommProgIdTest() : comm(DispatchObject::create(QStringLiteral("Quorvel_2.Comm"))) {
-        for (DISPID id = 1; id <= 5; ++id)
-            sink.on(id,
-                    [this, id](QVariantList& arguments) { events.emplace_back(id, arguments); });
-        EXPECT_TRUE(sink.advise(comm, kCommEvents));
+        EXPECT_TRUE(test::logCommEvents(sink, comm, events));
     }
 
     DispatchObject comm;
     EventSink sink;
-    std::vector<std::pair<DISPID, QVariantList>> events;
+    test::CommEvents events;
 };
 
 TEST_F(CommProgIdTest, ANewInstanceHasItsDefaults) {
@@ -113,22 +101,9 @@ TEST_F(CommProgIdTest, OutputDataWhileClosedSendsNothingAndRaisesNothing) {
 }
 
 TEST_F(CommProgIdTest, AboutShowsTheBoxThroughTheHostsSeam) {
-    struct Box {
-        int style = -1;
-        QString title;
-        QString text;
-    } box;
-    auto setHandler = test::controlsFunction<void (*)(
-        void (*)(int, const OLECHAR*, const OLECHAR*, void*), void*)>("SetMessageBoxHandler");
-    ASSERT_NE(setHandler, nullptr);
-    setHandler(
-        [](int style, const OLECHAR* title, const OLECHAR* text, void* context) {
-            auto* shown = static_cast<Box*>(context);
-            *shown = {style, QString::fromUtf16(title), QString::fromUtf16(text)};
-        },
-        &box);
+    test::MessageBoxCapture box;
+    ASSERT_TRUE(box.plugged());
     comm.call(DISPID_ABOUTBOX);
-    setHandler(nullptr, nullptr);
     EXPECT_EQ(box.style, 0);
     EXPECT_EQ(box.title, QStringLiteral("Linkora"));
     EXPECT_TRUE(box.text.endsWith(QStringLiteral("\rVersion: 2.1.5")));
@@ -136,8 +111,6 @@ TEST_F(CommProgIdTest, AboutShowsTheBoxThroughTheHostsSeam) {
 }
 
 TEST_F(CommProgIdTest, ExchangesFramesWithALoopbackPeerOverTcp) {
-    constexpr DISPID kNetRemotePort = 0x68030004;
-    constexpr DISPID kNetRemoteHost = 0x68030005;
     test::LoopbackPeer peer;
     comm.put(kNetRemoteHost, QStringLiteral("127.0.0.1"));
     comm.put(kNetRemotePort, static_cast<int>(peer.port()));

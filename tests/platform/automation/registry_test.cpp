@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +65,35 @@ TEST(Creation, AClassWhoseLibraryIsMissingFailsToLoad) {
     void* object = nullptr;
     EXPECT_EQ(CoCreateInstance(&clsid, nullptr, CLSCTX_INPROC_SERVER, &IID_IDispatch, &object),
               CO_E_DLLNOTFOUND);
+}
+
+TEST(Creation, EachEntryFailsForALibraryThatWillNotLoadOrLacksItsExport) {
+    Dl_info self{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&CoCreateInstance), &self), 0);
+    const struct {
+        QString path;
+        HRESULT expected;
+    } cases[] = {
+        {QStringLiteral("/nonexistent/library.ocx"), CO_E_DLLNOTFOUND},
+        {QString::fromLocal8Bit(self.dli_fname), CO_E_ERRORINDLL},
+    };
+    const CLSID clsid{0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0xAB}};
+    for (const auto& c : cases) {
+        registry::setValue(QStringLiteral("Classes\\CLSID\\{00000000-0000-0000-0000-"
+                                          "0000000000AB}\\InprocServer32"),
+                           QStringLiteral("@"), c.path);
+        registry::setValue(QStringLiteral("Classes\\TypeLib\\{00000000-0000-0000-0000-"
+                                          "0000000000AB}\\1.0"),
+                           QStringLiteral("@"), c.path);
+        void* object = nullptr;
+        EXPECT_EQ(CoCreateInstance(&clsid, nullptr, CLSCTX_INPROC_SERVER, &IID_IDispatch, &object),
+                  c.expected)
+            << c.path.toStdString();
+        ITypeLibrary* library = nullptr;
+        EXPECT_EQ(LoadRegTypeLib(&clsid, 1, 0, 0, &library), c.expected) << c.path.toStdString();
+        EXPECT_EQ(RegisterServerLibrary(c.path.toLocal8Bit().constData(), 0), c.expected);
+        EXPECT_EQ(RegisterServerLibrary(c.path.toLocal8Bit().constData(), 1), c.expected);
+    }
 }
 
 } // namespace

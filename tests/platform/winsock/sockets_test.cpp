@@ -68,4 +68,42 @@ TEST_F(WinsockSockets, ReadIsNotifiedAgainOnlyAfterARecvAndThePeerCloseLast) {
     EXPECT_EQ(countOf(FD_WRITE), 1);
 }
 
+TEST_F(WinsockSockets, OptionsReachThePosixSocketAndUnknownOnesFail) {
+    const SOCKET datagram = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    m_sockets.push_back(datagram);
+    const int on = 1;
+    ASSERT_EQ(setsockopt(datagram, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on),
+                         sizeof on),
+              0);
+    int value = 0;
+    int length = sizeof value;
+    ASSERT_EQ(
+        getsockopt(datagram, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<char*>(&value), &length),
+        0);
+    EXPECT_NE(value, 0);
+    EXPECT_EQ(length, static_cast<int>(sizeof value));
+    ASSERT_EQ(getsockopt(datagram, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&value), &length),
+              0);
+    EXPECT_EQ(value, SOCK_DGRAM);
+
+    const struct {
+        SOCKET s;
+        int level;
+        int option;
+        int error;
+    } failures[] = {
+        {datagram + 1000, SOL_SOCKET, SO_BROADCAST, WSAENOTSOCK},
+        {datagram, IPPROTO_TCP, SO_BROADCAST, WSAENOPROTOOPT},
+        {datagram, SOL_SOCKET, 0x0004, WSAENOPROTOOPT},
+    };
+    for (const auto& f : failures) {
+        EXPECT_EQ(getsockopt(f.s, f.level, f.option, reinterpret_cast<char*>(&value), &length),
+                  SOCKET_ERROR);
+        EXPECT_EQ(WSAGetLastError(), f.error);
+        EXPECT_EQ(setsockopt(f.s, f.level, f.option, reinterpret_cast<const char*>(&on), sizeof on),
+                  SOCKET_ERROR);
+        EXPECT_EQ(WSAGetLastError(), f.error);
+    }
+}
+
 } // namespace
