@@ -1,5 +1,7 @@
 #include "platform/ui/data_grid.h"
 
+#include "platform/core/user_locale.h"
+
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTest>
@@ -54,6 +56,28 @@ TEST_F(DataGridTest, ShowsTheNamedFieldsInColumnOrderWithCaptionsAndFormats) {
     grid.setColumnCaption(2, "Reading");
     EXPECT_EQ(grid.model()->headerData(header->logicalIndex(2), Qt::Horizontal).toString(),
               "Reading");
+}
+
+TEST(DataGrid, AValueWithoutAColumnFormatShowsByTheUsersFormats) {
+    win32::SetLocaleInfoA(win32::LOCALE_USER_DEFAULT, win32::LOCALE_SSHORTDATE, "yyyy-MM-dd");
+    rt::setUserLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    QStandardItemModel rows(0, 3);
+    rows.setHorizontalHeaderLabels({"data", "Masa", "Jm"});
+    auto* date = new QStandardItem;
+    date->setData(QDateTime(QDate(2026, 12, 17), QTime(0, 0)), Qt::DisplayRole);
+    auto* mass = new QStandardItem;
+    mass->setData(12.5, Qt::DisplayRole);
+    rows.appendRow({date, mass, new QStandardItem("g")});
+    ui::DataGrid grid;
+    grid.AddColumn("Data", "data");
+    grid.AddColumn("Odczyt", "Masa");
+    grid.AddColumn("Jm", "Jm");
+    grid.setDataSource(&rows);
+    QStringList shown;
+    for (int column = 0; column < 3; ++column)
+        shown << grid.model()->index(0, column).data().toString();
+    rt::resetUserLocale();
+    EXPECT_EQ(shown, QStringList({"2026-12-17", "12,5", "g"}));
 }
 
 TEST_F(DataGridTest, VisibleRowsCountsTheRowsShownAtOnce) {
