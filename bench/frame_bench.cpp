@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("POMIAR_PROGRAM_FOLDER"))
         qputenv("POMIAR_PROGRAM_FOLDER", POMIAR_PROGRAM_FOLDER);
+    if (qEnvironmentVariableIsEmpty("POMIAR_STORE_TEMPLATE"))
+        qputenv("POMIAR_STORE_TEMPLATE", POMIAR_STORE_TEMPLATE);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;

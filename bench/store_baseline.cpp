@@ -23,7 +23,7 @@ void fillWithWeighings(const QString& dane) {
 }
 
 FilledFolder::FilledFolder() {
-    QFile::copy(QStringLiteral(POMIAR_PROGRAM_FOLDER "/dane.mdb"), dane);
+    QFile::copy(QStringLiteral(POMIAR_STORE_TEMPLATE), dane);
     fillWithWeighings(dane);
 }
 

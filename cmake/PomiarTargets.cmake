@@ -43,7 +43,7 @@ function(pomiar_add_test name)
     set_tests_properties(${name} PROPERTIES
         LABELS "${ARG_LABELS}"
         TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;POMIAR_PROGRAM_FOLDER=${POMIAR_PROGRAM_FOLDER};POMIAR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;POMIAR_PROGRAM_FOLDER=${POMIAR_PROGRAM_FOLDER};POMIAR_STORE_TEMPLATE=${POMIAR_STORE_TEMPLATE};POMIAR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # Adds each listed child folder that has a CMakeLists.txt, so folders can arrive one at a time.

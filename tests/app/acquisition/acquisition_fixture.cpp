@@ -65,7 +65,7 @@ LinkControls MainControlsForm::linkControls() {
 }
 
 AcquisitionFixture::AcquisitionFixture() {
-    const QString built = qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") + "/dane.mdb";
+    const QString built = qEnvironmentVariable("POMIAR_STORE_TEMPLATE");
     if (!QFile::copy(built, folder.filePath("dane.mdb")))
         throw std::runtime_error("no built dane.mdb in the program folder");
     rt::setUserLocale(QLocale::c());

@@ -39,7 +39,7 @@ protected:
     Statistics statistics{state, controls, labels};
 
     void SetUp() override {
-        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") + "/dane.mdb",
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"),
                                 folder.filePath("dane.mdb")));
         const QString live = Module1::LiveConnectionText(folder.path());
         controls.Adodc1.setConnectionString(live);

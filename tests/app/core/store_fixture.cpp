@@ -9,7 +9,7 @@
 namespace test {
 
 StoreFixture::StoreFixture() {
-    const QString built = qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") + "/dane.mdb";
+    const QString built = qEnvironmentVariable("POMIAR_STORE_TEMPLATE");
     if (!QFile::copy(built, folder.filePath("dane.mdb")))
         throw std::runtime_error("no built dane.mdb in the program folder");
 }
@@ -34,7 +34,7 @@ void StoreFixture::addMeasurements(const QString& name, const QList<double>& mas
 
 QString StoreFixture::makeSeriesFile(const QString& name, const QList<double>& masses,
                                      const QString& unit) const {
-    QFile::copy(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") + "/dane.mdb", folder.filePath(name));
+    QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"), folder.filePath(name));
     addMeasurements(name, masses, unit);
     return folder.filePath(name);
 }

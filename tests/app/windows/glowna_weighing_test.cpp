@@ -82,7 +82,7 @@ protected:
     }
 
     GlownaWeighingTest() {
-        QFile::copy(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") + QStringLiteral("/dane.mdb"),
+        QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"),
                     folder.filePath(QStringLiteral("dane.mdb")));
         QFile(folder.filePath(QStringLiteral("dane.mdb")))
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner);

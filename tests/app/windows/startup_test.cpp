@@ -43,7 +43,7 @@ protected:
     }
 
     StartupTest() {
-        QFile::copy(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") + QStringLiteral("/dane.mdb"),
+        QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"),
                     folder.filePath(QStringLiteral("dane.mdb")));
         QFile(folder.filePath(QStringLiteral("dane.mdb")))
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner);

@@ -16,7 +16,7 @@ protected:
     QString text;
 
     void SetUp() override {
-        const QString built = qEnvironmentVariable("POMIAR_PROGRAM_FOLDER") + "/dane.mdb";
+        const QString built = qEnvironmentVariable("POMIAR_STORE_TEMPLATE");
         ASSERT_TRUE(QFile::copy(built, folder.filePath("dane.mdb")));
         text = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath("dane.mdb") +
                ";Persist Security Info=False";
