@@ -8,6 +8,8 @@
 #include "platform/core/pump_messages.h"
 #include "platform/core/runtime_error.h"
 
+#include <QScopedValueRollback>
+
 namespace portlynx {
 
 namespace {
@@ -190,6 +192,8 @@ void Comm::OutputData(const QByteArray& strToSent, std::int32_t timeOut) {
 }
 
 void Comm::CheckBuffer() {
+    if (m_Delivering)
+        return;
     reportErrors([&] {
         TimerChechBuffer.stop();
         m_Buffer += transport().InputData();
@@ -200,7 +204,11 @@ void Comm::CheckBuffer() {
             m_CountTO = 0;
             const QByteArray frame = m_Buffer.left(pos + m_Markers.size());
             bool clearFrameData = true;
-            m_events.OnComm(frame, n, static_cast<std::int32_t>(m_Buffer.size()), clearFrameData);
+            {
+                const QScopedValueRollback delivering(m_Delivering, true);
+                m_events.OnComm(frame, n, static_cast<std::int32_t>(m_Buffer.size()),
+                                clearFrameData);
+            }
             // The handler may have taken text out of the buffer: never remove more than is there.
             if (clearFrameData && m_Buffer.size() >= frame.size())
                 m_Buffer.remove(0, frame.size());
@@ -236,6 +244,10 @@ void Comm::onTimeOut() {
 void Comm::RaiseCommState() {
     const std::int16_t state = transport().CommOpen() ? kStateTrue : kStateFalse;
     if (state != m_LastState) {
+        // A connection that completes after the transport's wait starts the polling, or its
+        // frames would collect in the transport while the link reads as open.
+        if (state == kStateTrue && !TimerChechBuffer.isActive() && !m_Delivering)
+            TimerChechBuffer.start();
         m_LastState = state;
         m_events.CommIsOpen(state == kStateTrue);
     }

@@ -106,6 +106,9 @@ private:
     bool m_propertiesChanged = false;
     bool m_terminated = false;
     int m_timerDepth = 0;
+    // A frame is being handed to the host; a handler that pumps messages (a modal box) and
+    // reopens the link restarts the polling, which must not deliver the same frame again.
+    bool m_Delivering = false;
     QTimer TimerChechBuffer;
     QTimer TimerTimeOut;
 };

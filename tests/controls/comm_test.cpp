@@ -104,6 +104,34 @@ TEST_F(CommTest, StartsWithDefaultsAndNoTransportSelected) {
     EXPECT_TRUE(events.log.empty());
 }
 
+TEST_F(CommTest, AHandlerThatReopensTheLinkDuringTheEventGetsEachFrameOnce) {
+    openSerial();
+    events.onComm = [&](bool&) {
+        // A modal box inside the handler: the link is reopened and messages keep flowing.
+        comm.SetCommOpen(true);
+        test::pumpFor(60);
+    };
+    serial->incoming = "A\r\nB\r\n";
+    ASSERT_TRUE(waitForFrames(2));
+    test::pumpFor(60);
+    ASSERT_EQ(events.frames.size(), 2u);
+    EXPECT_EQ(events.frames[0].data, QByteArray("A\r\n"));
+    EXPECT_EQ(events.frames[1].data, QByteArray("B\r\n"));
+    EXPECT_EQ(comm.InputCount(), 0);
+}
+
+TEST_F(CommTest, AConnectionThatCompletesAfterTheOpenStartsThePolling) {
+    comm.SetCommSource(portlynx::TCP);
+    tcp->failOpen = true;
+    comm.SetCommOpen(true);
+    ASSERT_FALSE(comm.CommOpen());
+    tcp->open = true;
+    comm.RaiseCommState();
+    tcp->incoming = "AB\r\n";
+    ASSERT_TRUE(waitForFrames(1));
+    EXPECT_EQ(events.states, std::vector<bool>({false, true}));
+}
+
 TEST_F(CommTest, OneCompleteFrameIsDeliveredWithItsMarkerAndRemoved) {
     openSerial();
     serial->incoming = "AB\r\n";
