@@ -197,7 +197,10 @@ void FrameProcessor::PrzetworzRamke(QString s) {
 
     double mass = 0;
     step([&] { mass = massOf(s, u); });
-    appendRow(t, elapsed, mass, u);
+    // A row the table refused is no weighing: the masses and statistics keep describing the
+    // stored rows.
+    if (!appendRow(t, elapsed, mass, u))
+        return;
 
     if (m_controls.mnustart.Enabled()) {
         step([&] {
@@ -272,7 +275,7 @@ void FrameProcessor::endCycleWork() {
     });
 }
 
-void FrameProcessor::appendRow(const QDateTime& t, std::int32_t elapsed, double mass,
+bool FrameProcessor::appendRow(const QDateTime& t, std::int32_t elapsed, double mass,
                                const QString& u) {
     const auto set = [&](const char* field, const QVariant& value) {
         step([&] { rowsOf(m_data.Adodc1).setField(QString::fromLatin1(field), value); });
@@ -289,11 +292,16 @@ void FrameProcessor::appendRow(const QDateTime& t, std::int32_t elapsed, double 
     set("Jm", u);
     set("LpTekst", QString::number(count));
     set("Opis", QStringLiteral(" "));
-    step([&] { rowsOf(m_data.Adodc1).Update(); });
+    if (drops([&] {
+            rowsOf(m_data.Adodc1).Update();
+            return false;
+        }))
+        return false;
     step([&] { rowsOf(m_data.Adodc1).Requery(); });
     step([&] {
         db::Recordset& rows = rowsOf(m_data.Adodc1);
         rows.MoveLast();
         m_controls.DataGrid1.setRow(rows.AbsolutePosition() - 1);
     });
+    return true;
 }

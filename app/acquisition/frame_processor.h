@@ -41,7 +41,8 @@ private:
     bool moveToNextCycleWindow();
     void endCycleWork();
     bool cycleWorkOn() const;
-    void appendRow(const QDateTime& t, std::int32_t elapsed, double mass, const QString& u);
+    // Appends the weighing's row through the grid's data control; tells whether the table took it.
+    bool appendRow(const QDateTime& t, std::int32_t elapsed, double mass, const QString& u);
 
     ProgramState& m_state;
     DataControls& m_data;

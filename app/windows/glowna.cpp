@@ -341,7 +341,9 @@ void Glowna::PrzelaczPolaczenie() {
 }
 
 void Glowna::Check1_Click() {
-    statistics.Check1_Click(Check1->Value() == 1);
+    // A figure that does not read back as a number (a format with text after the digits) must
+    // not end the program from inside the box's event.
+    endsSilentlyOnError([&] { statistics.Check1_Click(Check1->Value() == 1); });
 }
 
 void Glowna::DataGrid1_Click() {

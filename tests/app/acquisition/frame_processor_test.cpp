@@ -319,4 +319,19 @@ TEST_F(FrameProcessorTest, ARunTimeErrorIsLoggedAndProcessingGoesOn) {
     EXPECT_EQ(lines[0].section(';', 2, 3), "Glowna;Timer1_Timer");
 }
 
+TEST_F(FrameProcessorTest, ARowTheTableRefusesLeavesTheMassesAndStatisticsOfTheStoredRows) {
+    receive("1 g\r\n");
+    receive("3 g\r\n");
+    f.state.NrWagi = "123"; // longer than the field holds: the table refuses the row
+    receive("50 g\r\n");
+    EXPECT_EQ(f.storedRows().size(), 2u);
+    EXPECT_EQ(f.state.Wartosci.items(), std::vector<double>({1.0, 3.0}));
+    EXPECT_EQ(f.labels.caption(StatisticsLabel::lblMax), "3.0000");
+    EXPECT_EQ(f.errorLog().split("\r\n", Qt::SkipEmptyParts).size(), 1);
+    f.state.NrWagi = "1";
+    receive("5 g\r\n");
+    EXPECT_EQ(f.storedRows().size(), 3u);
+    EXPECT_EQ(f.state.Wartosci.items(), std::vector<double>({1.0, 3.0, 5.0}));
+}
+
 } // namespace

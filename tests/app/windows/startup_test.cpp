@@ -342,4 +342,20 @@ TEST_F(StartedProgram, TickingTheStatisticsBoxWithTwoRowsComputesTheFigures) {
     EXPECT_TRUE(test::grabToPng(glowna, QDir(grabs).filePath("glowna_two_rows.png")));
 }
 
+TEST_F(StartedProgram, TickingTheBoxWithAFormatThatDoesNotReadBackLeavesTheProgramRunning) {
+    glowna->Check1->setValue(0);
+    db::Recordset* rows = glowna->data.Adodc1.recordset();
+    for (const double mass : {1.0, 3.0}) {
+        rows->AddNew();
+        rows->setField("Lp", rows->RecordCount() + 1);
+        rows->setField("Masa", mass);
+        rows->setField("Jm", "g");
+        rows->Update();
+    }
+    program.state.Wartosci = OneBasedVector<double>({1.0, 3.0});
+    program.state.MasaFormat = "0.0000 g";
+    glowna->Check1->setValue(1);
+    EXPECT_EQ(glowna->lblLiczba->Caption(), "2");
+}
+
 } // namespace
