@@ -26,17 +26,25 @@ void DataGrid1_DblClick(const ProgramState& state, db::DataControl& Adodc1) {
     endsSilentlyOnError([&] {
         if (rows->Bof() || rows->Eof())
             return;
+        const int position = rows->AbsolutePosition();
+        const QVariant lp = rows->Fields(QStringLiteral("Lp"));
         const QVariant stored = rows->Fields(QStringLiteral("Opis"));
         const QString d = stored.isNull() ? QString() : stored.toString();
         const ui::NullableString entry =
             ui::InputBox(state.Komunikaty[kPrompt], state.Komunikaty[kTitle], trimBlanks(d));
         if (ui::IsNullString(entry))
             return;
-        // The input box pumps messages: the control may have opened a new recordset meanwhile,
-        // and the description goes to whatever row is current now.
+        // The input box pumps messages: a weighing may have arrived meanwhile and made its own
+        // row current. The description belongs to the row the user chose; when that row is no
+        // longer there, nothing is stored.
         db::Recordset* current = Adodc1.recordset();
         if (current == nullptr)
             rt::raise(rt::kObjectNotSet);
+        if (current->RecordCount() < position)
+            return;
+        current->setAbsolutePosition(position);
+        if (current->Fields(QStringLiteral("Lp")) != lp)
+            return;
         // A refused store leaves no pending edit behind to hold up the next weighing's row.
         const auto noPendingEdit = qScopeGuard([current] {
             if (current->editing())

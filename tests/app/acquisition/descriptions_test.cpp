@@ -5,6 +5,8 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/acquisition/acquisition_fixture.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,20 @@ TEST_F(DescriptionsTest, TheDescriptionGoesToTheRowCurrentWhenTheUserConfirms) {
     f.data.Adodc1.recordset()->MoveFirst();
     dialogs->answerInputBox(QString("pierwszy"));
     DataGrid1_DblClick(f.state, f.data.Adodc1);
+    EXPECT_EQ(opisOfRow(0), "pierwszy");
+    EXPECT_EQ(opisOfRow(1), " ");
+}
+
+TEST_F(DescriptionsTest, AWeighingArrivingWhileTheBoxIsOpenDoesNotTakeTheDescription) {
+    addRow(" ");
+    f.data.Adodc1.recordset()->MoveFirst();
+    QTimer::singleShot(0, [&] {
+        addRow(" ");
+        f.data.Adodc1.recordset()->MoveLast();
+    });
+    dialogs->answerInputBox(QString("pierwszy"));
+    DataGrid1_DblClick(f.state, f.data.Adodc1);
+    ASSERT_EQ(f.storedRows().size(), 2u);
     EXPECT_EQ(opisOfRow(0), "pierwszy");
     EXPECT_EQ(opisOfRow(1), " ");
 }
