@@ -304,6 +304,19 @@ protected:
         glowna = program.glowna.ifLoaded();
         ASSERT_NE(glowna, nullptr);
     }
+    // Stores the masses as rows of the live table and as the masses of the series.
+    void storeWeighings(const std::vector<double>& masses) {
+        db::Recordset* rows = glowna->data.Adodc1.recordset();
+        for (const double mass : masses) {
+            rows->AddNew();
+            rows->setField("Lp", rows->RecordCount() + 1);
+            rows->setField("Masa", mass);
+            rows->setField("Jm", "g");
+            rows->Update();
+        }
+        program.state.Wartosci = OneBasedVector<double>(masses);
+    }
+
     Glowna* glowna = nullptr;
 };
 
@@ -325,15 +338,7 @@ TEST_F(StartedProgram, AClickOnTheGridMovesTheFocusToTheStatisticsBox) {
 
 TEST_F(StartedProgram, TickingTheStatisticsBoxWithTwoRowsComputesTheFigures) {
     glowna->Check1->setValue(0);
-    db::Recordset* rows = glowna->data.Adodc1.recordset();
-    for (const double mass : {1.0, 3.0}) {
-        rows->AddNew();
-        rows->setField("Lp", rows->RecordCount() + 1);
-        rows->setField("Masa", mass);
-        rows->setField("Jm", "g");
-        rows->Update();
-    }
-    program.state.Wartosci = OneBasedVector<double>({1.0, 3.0});
+    storeWeighings({1.0, 3.0});
     EXPECT_EQ(glowna->lblLiczba->Caption(), "");
     glowna->Check1->setValue(1);
     EXPECT_EQ(glowna->lblLiczba->Caption(), "2");
@@ -344,15 +349,7 @@ TEST_F(StartedProgram, TickingTheStatisticsBoxWithTwoRowsComputesTheFigures) {
 
 TEST_F(StartedProgram, TickingTheBoxWithAFormatThatDoesNotReadBackLeavesTheProgramRunning) {
     glowna->Check1->setValue(0);
-    db::Recordset* rows = glowna->data.Adodc1.recordset();
-    for (const double mass : {1.0, 3.0}) {
-        rows->AddNew();
-        rows->setField("Lp", rows->RecordCount() + 1);
-        rows->setField("Masa", mass);
-        rows->setField("Jm", "g");
-        rows->Update();
-    }
-    program.state.Wartosci = OneBasedVector<double>({1.0, 3.0});
+    storeWeighings({1.0, 3.0});
     program.state.MasaFormat = "0.0000 g";
     glowna->Check1->setValue(1);
     EXPECT_EQ(glowna->lblLiczba->Caption(), "2");
