@@ -13,6 +13,7 @@
 #include "platform/core/ansi_text.h"
 #include "platform/core/clock.h"
 #include "platform/core/leading_number.h"
+#include "platform/core/line_end.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/matches_like.h"
 #include "platform/core/runtime_error.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 // The balance's status tokens, removed in this order: "ST A" and "S A" before "ST" and "S ".
 const QStringList kStatusTokens = {"SI", "C1",   "C0", "S1",  "S0", "GS", "?",  "[",
                                    "]",  "ST A", "ST", "S A", "S ", "P1", "P2", "P3"};
@@ -41,7 +40,6 @@ const QStringList kStatusTokens = {"SI", "C1",   "C0", "S1",  "S0", "GS", "?",  
 constexpr int kMaxFrameLength = 30;
 constexpr int kEndOfCycleMessage = 25;
 constexpr int kSaveReminderMessage = 49;
-constexpr int vbInformation = 64;
 
 bool isLocaleNumber(const QString& text) {
     try {
@@ -210,7 +208,8 @@ void FrameProcessor::PrzetworzRamke(QString s) {
         step([&] {
             if (m_state.PomiarShowSave &&
                 m_controls.DataGrid1.VisibleRows() < rowsOf(m_data.Adodc1).RecordCount())
-                ui::MsgBox(m_state.Komunikaty[kSaveReminderMessage], 0, m_state.AppTitle);
+                ui::MsgBox(m_state.Komunikaty[kSaveReminderMessage], ui::vbOKOnly,
+                           m_state.AppTitle);
         });
     }
 
@@ -271,7 +270,7 @@ void FrameProcessor::endCycleWork() {
     step([&] { m_controls.Timer2.setEnabled(false); });
     step([&] { m_window.mnustop_Click(); });
     step([&] {
-        ui::MsgBox(m_state.Komunikaty[kEndOfCycleMessage], vbInformation, m_state.AppTitle);
+        ui::MsgBox(m_state.Komunikaty[kEndOfCycleMessage], ui::vbInformation, m_state.AppTitle);
     });
 }
 

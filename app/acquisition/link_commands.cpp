@@ -5,6 +5,7 @@
 #include "app/core/language.h"
 #include "app/core/program_state.h"
 
+#include "platform/core/line_end.h"
 #include "platform/core/runtime_error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menu_item.h"
@@ -13,13 +14,10 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 constexpr int kSourceTcp = 1;
 constexpr int kSourceSerial = 2;
 constexpr int kStableImage = 22;
 constexpr int kUnstableImage = 20;
-constexpr int vbCritical = 16;
 
 } // namespace
 
@@ -87,8 +85,8 @@ void LinkCommands::MSComm1_CommIsOpen(bool State) {
 
 void LinkCommands::MSComm1_ErrorComm(std::int32_t, const QString& Description, std::int32_t) {
     endsSilentlyOnError([&] {
-        ui::MsgBox(QStringLiteral("Source: ") + CommSourceText() + kCrLf + Description, vbCritical,
-                   QStringLiteral("Communication Error"));
+        ui::MsgBox(QStringLiteral("Source: ") + CommSourceText() + kCrLf + Description,
+                   ui::vbCritical, QStringLiteral("Communication Error"));
     });
 }
 

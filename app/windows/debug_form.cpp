@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/format_pattern.h"
+#include "platform/core/line_end.h"
 #include "platform/ui/text_area.h"
 
 #include <QFont>
@@ -9,7 +10,6 @@
 #include <algorithm>
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr std::int32_t kMaxLines = 1000;
 } // namespace
 

@@ -16,7 +16,6 @@ namespace {
 constexpr std::size_t kPleaseRestart = 26;
 constexpr std::size_t kInvalidLanguageFile = 27;
 // An OK button with the information icon.
-constexpr int kInformationStyle = 64;
 
 } // namespace
 
@@ -46,13 +45,13 @@ void frmLanguage::Form_Load() {
         Label2->setCaption(ReadSetting(m_state, SettingKeys::kLanguageShown));
     } catch (const rt::RuntimeError&) {
         // Without its folder the window stays open with nothing to choose from.
-        ui::MsgBox(m_state.Komunikaty[kInvalidLanguageFile], kInformationStyle, m_state.AppTitle);
+        ui::MsgBox(m_state.Komunikaty[kInvalidLanguageFile], ui::vbInformation, m_state.AppTitle);
     }
 }
 
 void frmLanguage::Command1_Click() {
     WriteSetting(m_state, SettingKeys::kLanguage, File1->FileName());
-    ui::MsgBox(m_state.Komunikaty[kPleaseRestart], kInformationStyle, m_state.AppTitle);
+    ui::MsgBox(m_state.Komunikaty[kPleaseRestart], ui::vbInformation, m_state.AppTitle);
     unload();
 }
 

@@ -110,10 +110,10 @@ void Glowna::Form_Load() {
         Toolbar1->Buttons(QStringLiteral("cykl"))->setImage(cycleWork ? 13 : 12);
     } catch (const rt::RuntimeError& error) {
         if (error.number() == rt::kTypeMismatch)
-            ui::MsgBox(state.Komunikaty[1], 64, state.Komunikaty[46]);
+            ui::MsgBox(state.Komunikaty[1], ui::vbInformation, state.Komunikaty[46]);
         else
             ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") + error.description(),
-                       0);
+                       ui::vbOKOnly);
         unload();
         Program::End(1);
     }

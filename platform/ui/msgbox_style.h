@@ -5,6 +5,11 @@
 
 namespace ui {
 
+// Styles the program shows: buttons (low four bits) and icons.
+inline constexpr int vbOKOnly = 0;
+inline constexpr int vbCritical = 16;
+inline constexpr int vbInformation = 64;
+
 inline constexpr int vbOK = 1;
 inline constexpr int vbCancel = 2;
 inline constexpr int vbAbort = 3;
