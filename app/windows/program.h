@@ -1,6 +1,7 @@
 #pragma once
 // Everything one run of the program holds: the shared state (with the program folder), the help
 // file, and the windows, each loaded on first touch.
+#include "app/core/pasek.h"
 #include "app/core/program_state.h"
 #include "app/windows/debug_form.h"
 #include "app/windows/frm_custom.h"
@@ -36,4 +37,6 @@ struct Program {
         [this] { return std::make_unique<DebugForm>(glowna->debugShow); }};
     ui::FormRef<Startowa> startowa{[this] { return std::make_unique<Startowa>(*this); }};
     ui::FormRef<frmLanguage> language{[this] { return std::make_unique<frmLanguage>(state); }};
+    // The progress window of long operations, shared by every window that walks a table.
+    ui::FormRef<Pasek> pasek{[this] { return std::make_unique<Pasek>(state); }};
 };

@@ -1,4 +1,4 @@
-#include "app/windows/pasek.h"
+#include "app/core/pasek.h"
 
 #include "app/core/form_translation.h"
 #include "app/core/program_state.h"
