@@ -10,6 +10,7 @@
 #include "app/core/data_controls.h"
 #include "app/core/live_store.h"
 #include "app/core/statistics_labels.h"
+#include "app/series/c_seria.h"
 #include "platform/ui/form.h"
 
 #include <array>
@@ -85,6 +86,9 @@ public:
     CommControl* MSComm1 = nullptr;
     // The traffic log window is open; sent and received texts are echoed to it.
     bool debugShow = false;
+
+    // The main window's series model: created empty by the load; no command fills it.
+    std::unique_ptr<cSeria> Seria;
 
     using ui::Form::setCaption;
     // StatisticsLabels

@@ -40,6 +40,7 @@ void Glowna::Form_Load() {
     connect(MSComm1, &CommControl::OnComm, this, &Glowna::MSComm1_OnComm);
     connect(MSComm1, &CommControl::ErrorComm, this, &Glowna::MSComm1_ErrorComm);
     connect(MSComm1, &CommControl::CommIsOpen, this, &Glowna::MSComm1_CommIsOpen);
+    Seria = std::make_unique<cSeria>();
     ui::ToolbarButton* stabilny = Toolbar1->Buttons(QStringLiteral("stabilny"));
     stabilny->setToolTipText(
         LangString(state, QStringLiteral("D4"), QStringLiteral("TB_23"), stabilny->ToolTipText()));

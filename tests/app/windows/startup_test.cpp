@@ -107,6 +107,8 @@ TEST_F(StartupTest, WithoutSettingsFileEverythingTakesItsDefaultAndTheSixKeysAre
     EXPECT_EQ(glowna->MSComm1, program.custom->Comm1);
     EXPECT_EQ(glowna->MSComm1->CommSource(), 2);
     EXPECT_FALSE(glowna->MSComm1->CommOpen());
+    ASSERT_NE(glowna->Seria, nullptr);
+    EXPECT_EQ(glowna->Seria->Count(), 0);
     EXPECT_FALSE(program.custom->isVisible());
     EXPECT_EQ(glowna->data.Adodc1.RecordSource(), "select * from pomiary;");
     EXPECT_EQ(glowna->data.Adodc3.RecordSource(), "select lptekst, masa from pomiary;");
