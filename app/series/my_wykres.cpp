@@ -164,7 +164,7 @@ void MyWykres::PlacePoint(Element& element) {
 }
 
 void MyWykres::PointAdd(float x, float Y, std::int32_t Color) {
-    // New points take the index after the highest, so a removed index is never reused.
+    // New points take the index after the highest in use, so no point is ever replaced.
     const std::size_t index = m_D.size();
     if (index > static_cast<std::size_t>(kMaxIndex))
         rt::raise(rt::kOverflow);
