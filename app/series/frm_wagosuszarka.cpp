@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -110,15 +111,23 @@ frmWagosuszarka::frmWagosuszarka() : Form(QStringLiteral("frmWagosuszarka")) {
 }
 
 frmWagosuszarka::~frmWagosuszarka() {
+    detach();
+}
+
+void frmWagosuszarka::detach() {
     if (m_Seria != nullptr)
         m_Seria->Unadvise(*this);
+    m_Seria = nullptr;
+}
+
+void frmWagosuszarka::Form_Unload(int&) {
+    detach();
 }
 
 void frmWagosuszarka::SetSerial(cSeria& oSeria) {
     Show();
     PumpMessages();
-    if (m_Seria != nullptr)
-        m_Seria->Unadvise(*this);
+    detach();
     m_Seria = &oSeria;
     oSeria.Advise(*this);
 
@@ -126,12 +135,14 @@ void frmWagosuszarka::SetSerial(cSeria& oSeria) {
     prsImport->resize(pnlWykres->width(), prsImport->height());
     prsImport->show();
     prsImport->setMax(oSeria.Count());
+    // A failing item ends the replay with its error; the bar does not stay behind.
+    const std::unique_ptr<ui::TextProgressBar, void (*)(ui::TextProgressBar*)> hideBar(
+        prsImport, [](ui::TextProgressBar* bar) { bar->hide(); });
     std::int32_t i = 0;
     for (const auto& item : oSeria.PomiarEnum()) {
         prsImport->setValue(++i);
         Seria_WeightedMetering(*item);
     }
-    prsImport->hide();
 }
 
 void frmWagosuszarka::Seria_WeightedMetering(const cPomiar& Pomiar) {

@@ -61,9 +61,12 @@ public:
 
 protected:
     void Form_Resize() override;
+    // Closing the window ends the attachment.
+    void Form_Unload(int& Cancel) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void detach();
     // The scroll bars narrow the upper chart's y range from the series' own.
     void zoomUpperChart();
 

@@ -3,6 +3,7 @@
 // file, and the windows, each loaded on first touch.
 #include "app/core/pasek.h"
 #include "app/core/program_state.h"
+#include "app/series/frm_wagosuszarka.h"
 #include "app/windows/debug_form.h"
 #include "app/windows/frm_custom.h"
 #include "app/windows/frm_language.h"
@@ -39,4 +40,6 @@ struct Program {
     ui::FormRef<frmLanguage> language{[this] { return std::make_unique<frmLanguage>(state); }};
     // The progress window of long operations, shared by every window that walks a table.
     ui::FormRef<Pasek> pasek{[this] { return std::make_unique<Pasek>(state); }};
+    // The permeability view; no command opens it.
+    ui::FormRef<frmWagosuszarka> wagosuszarka;
 };

@@ -1,6 +1,7 @@
 #include "app/series/frm_wagosuszarka.h"
 
 #include "app/series/my_wykres.h"
+#include "platform/core/runtime_error.h"
 #include "platform/core/user_locale.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/command_button.h"
@@ -119,6 +120,35 @@ TEST_F(FrmWagosuszarkaTest, Command1PlotsTheLastItemOnceMore) {
         EXPECT_EQ(chart->ElementCount(), 6);
         EXPECT_EQ(chart->Tag(5), chart->Tag(4));
     }
+}
+
+TEST_F(FrmWagosuszarkaTest, AClosedWindowOrAReleasedSeriesEndsTheAttachment) {
+    cSeria kept;
+    view.SetSerial(kept);
+    view.unload();
+    kept.PomiarAdd(1, "08:00:00");
+    EXPECT_EQ(view.MyWykres1->ElementCount(), 1);
+    EXPECT_EQ(view.Seria(), nullptr);
+
+    auto released = std::make_unique<cSeria>();
+    fill(*released, 2);
+    view.SetSerial(*released);
+    released.reset();
+    EXPECT_EQ(view.Seria(), nullptr);
+    emit view.Command1->Click();
+    view.VyMax->setValue(100);
+    EXPECT_EQ(view.MyWykres1->ElementCount(), 3);
+}
+
+TEST_F(FrmWagosuszarkaTest, AReplayThatFailsReachesTheCallerAndHidesTheBar) {
+    cSeria seria;
+    fill(seria, 2);
+    // A chart already full fails the next point.
+    for (int i = 0; i < 32766; ++i)
+        view.MyWykres1->PointAdd(1, 1);
+    EXPECT_THROW(view.SetSerial(seria), rt::RuntimeError);
+    EXPECT_TRUE(view.prsImport->isHidden());
+    EXPECT_EQ(view.MyWykres1->ElementCount(), 32768);
 }
 
 TEST_F(FrmWagosuszarkaTest, TheScrollBarsNarrowTheUpperChartFromEitherEnd) {
