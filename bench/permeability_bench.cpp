@@ -6,6 +6,7 @@
 #include "app/series/c_seria.h"
 #include "app/series/frm_wagosuszarka.h"
 #include "app/series/my_wykres.h"
+#include "bench/ratio_reporter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,22 +64,15 @@ void BaselineReplay(benchmark::State& run) {
 
 void ReplayIntoView(benchmark::State& run) {
     cSeria& seria = const_cast<cSeria&>(series());
-    double baseline = 0;
-    double replay = 0;
     for (auto _ : run) {
-        baseline += baselineReplaySeconds();
         frmWagosuszarka view;
         QElapsedTimer timer;
         timer.start();
         view.SetSerial(seria);
-        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        replay += seconds;
-        run.SetIterationTime(seconds);
+        run.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
         if (view.MyWykres1->ElementCount() != kItems + 1)
             run.SkipWithError("an item was not plotted");
-        seria.Unadvise(view);
     }
-    run.counters["ratio_to_baseline"] = replay / baseline;
 }
 
 BENCHMARK(BaselineReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -91,7 +85,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     series();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("ReplayIntoView", "BaselineReplay");
     benchmark::Shutdown();
     return 0;
 }

@@ -54,7 +54,8 @@ float readSingle(const QString& text) {
 }
 
 double checkedPixel(double pixel) {
-    if (!std::isfinite(pixel) || std::fabs(pixel) > kMaxPixel)
+    // Written so that a NaN fails too.
+    if (!(std::fabs(pixel) <= kMaxPixel))
         rt::raise(rt::kOverflow);
     return pixel;
 }
@@ -118,9 +119,10 @@ void MyWykres::Refresh() {
     m_lines.clear();
     m_LastX = 0;
     m_LastY = 0;
+    const PixelMap toPixels = pixelMap();
     for (std::optional<Element>& element : m_D)
         if (element)
-            ignoringErrors([&] { PlacePoint(*element); });
+            ignoringErrors([&] { PlacePoint(*element, toPixels); });
     P->update();
 }
 
@@ -147,18 +149,18 @@ std::optional<MyWykres::TagValues> MyWykres::readTag(const QString& tag) {
                      LocaleNumber::toLong(parts[2])};
 }
 
-void MyWykres::PlacePoint(Element& element) {
+void MyWykres::PlacePoint(Element& element, const PixelMap& toPixels) {
     // The tag is read when it is set: the locale's separators do not change during a run.
     if (!element.values)
         return;
     const auto [x, y, colour] = *element.values;
-    const QPointF place = ToPixels(x, y);
+    const QPointF place = toPixels(x, y);
     checkedPixel(place.x());
     checkedPixel(place.y());
     element.backColour = colour;
     element.place = place;
     if (m_DrawLine)
-        m_lines.emplace_back(ToPixels(m_LastX, m_LastY), place);
+        m_lines.emplace_back(toPixels(m_LastX, m_LastY), place);
     m_LastX = x;
     m_LastY = y;
 }
@@ -172,7 +174,7 @@ void MyWykres::PointAdd(float x, float Y, std::int32_t Color) {
     element.tag = singleText(x) + QStringLiteral(" / ") + singleText(Y) + QStringLiteral(" / ") +
                   QString::number(Color);
     element.values = readTag(element.tag);
-    PlacePoint(element);
+    PlacePoint(element, pixelMap());
     element.visible = true;
     m_D.emplace_back(std::move(element));
     P->update();
@@ -215,9 +217,13 @@ QPointF MyWykres::PointPlace(int index) const {
     return HasElement(index) ? m_D[static_cast<std::size_t>(index)]->place : QPointF();
 }
 
+MyWykres::PixelMap MyWykres::pixelMap() const {
+    return {m_plotScale.left, m_plotScale.top, P->width() / m_plotScale.width,
+            P->height() / m_plotScale.height};
+}
+
 QPointF MyWykres::ToPixels(double x, double y) const {
-    return {(x - m_plotScale.left) / m_plotScale.width * P->width(),
-            (y - m_plotScale.top) / m_plotScale.height * P->height()};
+    return pixelMap()(x, y);
 }
 
 void MyWykres::Selection(double AxisY, double Ydev, double Xstart, double Xstop) {

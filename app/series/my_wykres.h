@@ -94,8 +94,20 @@ private:
         double height = 1;
     };
 
+    // Scale units to pixels of the plot area, by its current size.
+    struct PixelMap {
+        double left;
+        double top;
+        double xFactor;
+        double yFactor;
+        QPointF operator()(double x, double y) const {
+            return {(x - left) * xFactor, (y - top) * yFactor};
+        }
+    };
+
     void DrawAxes();
-    void PlacePoint(Element& element);
+    PixelMap pixelMap() const;
+    void PlacePoint(Element& element, const PixelMap& toPixels);
     void P_Resize();
     static std::optional<TagValues> readTag(const QString& tag);
     void paintPlot(QPainter& painter) const;
