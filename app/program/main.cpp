@@ -20,11 +20,11 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsSet("POMIAR_TEST_QUIT_WHEN_SHOWN")) {
         QTimer::singleShot(0, [&program] {
             Glowna* glowna = program.glowna.ifLoaded();
-            std::printf("%s|%s|%s|%d\n",
-                        glowna != nullptr && glowna->isVisible() ? "shown" : "hidden",
-                        glowna != nullptr ? qPrintable(glowna->Caption()) : "",
-                        glowna != nullptr && glowna->MSComm1->CommOpen() ? "open" : "closed",
-                        glowna != nullptr && glowna->Seria != nullptr ? glowna->Seria->Count() : -1);
+            std::printf(
+                "%s|%s|%s|%d\n", glowna != nullptr && glowna->isVisible() ? "shown" : "hidden",
+                glowna != nullptr ? qPrintable(glowna->Caption()) : "",
+                glowna != nullptr && glowna->MSComm1->CommOpen() ? "open" : "closed",
+                glowna != nullptr && glowna->Seria != nullptr ? glowna->Seria->Count() : -1);
             std::fflush(stdout);
             if (glowna != nullptr)
                 glowna->close();

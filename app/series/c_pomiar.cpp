@@ -46,8 +46,7 @@ void cPomiar::SetSeria(cSeria& oSeria, const QString& sKey, double vValue, const
     m_Value = rt::RoundTo15Digits(vValue);
     m_Time = sTime;
     m_Seria = &oSeria;
-    m_ParentPomiar =
-        oSeria.Pomiar(LocaleNumber::toText(LocaleNumber::toDouble(m_Key) - 1));
+    m_ParentPomiar = oSeria.Pomiar(LocaleNumber::toText(LocaleNumber::toDouble(m_Key) - 1));
 
     double sumValues = 0;
     double sumTimes = 0;

@@ -166,9 +166,8 @@ void frmWagosuszarka::chkDrawLine_Click() {
 void frmWagosuszarka::Command1_Click() {
     if (m_Seria == nullptr || m_Seria->Count() == 0)
         return;
-    reportingErrors([this] {
-        Seria_WeightedMetering(*m_Seria->Pomiar(QString::number(m_Seria->Count())));
-    });
+    reportingErrors(
+        [this] { Seria_WeightedMetering(*m_Seria->Pomiar(QString::number(m_Seria->Count()))); });
 }
 
 void frmWagosuszarka::VyMax_Change() {

@@ -68,8 +68,7 @@ QColor windowsColour(std::int32_t colour) {
 } // namespace
 
 MyWykres::MyWykres(QWidget* parent)
-    : QWidget(parent),
-      P(new Surface(this, [this](QPainter& painter) { paintPlot(painter); })),
+    : QWidget(parent), P(new Surface(this, [this](QPainter& painter) { paintPlot(painter); })),
       picLeft(new Surface(this, [this](QPainter& painter) { paintStrip(painter); })),
       lbl0(new QLabel(QStringLiteral("0"), picLeft)),
       lblMin(new QLabel(QStringLiteral("Min=?"), this)),
@@ -128,10 +127,11 @@ void MyWykres::Refresh() {
 
 void MyWykres::DrawAxes() {
     picLeft->setGeometry(0, P->y(), kStripWidth, P->height());
-    m_lineY = QLineF(kStripWidth - kAxisFromRight, 0, kStripWidth - kAxisFromRight,
-                     picLeft->height());
+    m_lineY =
+        QLineF(kStripWidth - kAxisFromRight, 0, kStripWidth - kAxisFromRight, picLeft->height());
     // The strip's scale runs from Ymax at its top to Ymin at its bottom.
-    const double zeroAt = (0.0 - m_Ymax) / (static_cast<double>(m_Ymin) - m_Ymax) * picLeft->height();
+    const double zeroAt =
+        (0.0 - m_Ymax) / (static_cast<double>(m_Ymin) - m_Ymax) * picLeft->height();
     lbl0->move(0, static_cast<int>(std::lround(checkedPixel(zeroAt) - lbl0->height() / 2.0)));
     lblMin->setText(QStringLiteral("Wartosc min. = ") + singleText(m_Ymin));
     lblMin->adjustSize();
@@ -145,8 +145,7 @@ std::optional<MyWykres::TagValues> MyWykres::readTag(const QString& tag) {
     const QStringList parts = tag.split(u'/');
     if (parts.size() != 3)
         return std::nullopt;
-    return TagValues{readSingle(parts[0]), readSingle(parts[1]),
-                     LocaleNumber::toLong(parts[2])};
+    return TagValues{readSingle(parts[0]), readSingle(parts[1]), LocaleNumber::toLong(parts[2])};
 }
 
 void MyWykres::PlacePoint(Element& element, const PixelMap& toPixels) {

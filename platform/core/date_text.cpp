@@ -50,8 +50,7 @@ std::optional<QDate> readDate(const QString& token) {
     const QRegularExpressionMatch match = pattern.match(token);
     if (!match.hasMatch())
         return std::nullopt;
-    const std::array<QString, 3> parts = {match.captured(1), match.captured(2),
-                                          match.captured(3)};
+    const std::array<QString, 3> parts = {match.captured(1), match.captured(2), match.captured(3)};
     DateOrder order = userDateOrder();
     if (parts[0].size() == 4)
         order = DateOrder{};

@@ -191,7 +191,8 @@ TEST_F(FrmWagosuszarkaTest, TheChartPanelFillsTheSpaceAboveTheSeriesPanelAsItRol
     view.cmdZwijaczSeria->setChecked(true);
     EXPECT_TRUE(view.pnlSeria->Collapsed());
     EXPECT_GT(view.pnlSeria->y(), expandedTop);
-    EXPECT_EQ(view.pnlSeria->y() + view.pnlSeria->height(), view.pnlSeria->parentWidget()->height());
+    EXPECT_EQ(view.pnlSeria->y() + view.pnlSeria->height(),
+              view.pnlSeria->parentWidget()->height());
     EXPECT_EQ(view.pnlWykres->y() + view.pnlWykres->height(), view.pnlSeria->y());
 
     view.Zwijacz->setChecked(true);

@@ -137,8 +137,7 @@ TEST_F(MyWykresTest, ClearRemovesThePointsButLeavesTheLinesAndTheLastPlace) {
     EXPECT_EQ(chart.DrawnLines().size(), 1u);
     chart.PointAdd(6, -0.5F);
     EXPECT_EQ(chart.Tag(1), "6 / -0.5 / 0");
-    EXPECT_EQ(chart.DrawnLines().back(),
-              QLineF(chart.ToPixels(4, 0.5), chart.ToPixels(6, -0.5)));
+    EXPECT_EQ(chart.DrawnLines().back(), QLineF(chart.ToPixels(4, 0.5), chart.ToPixels(6, -0.5)));
 }
 
 TEST_F(MyWykresTest, TheSelectionIsALineAndABandThatARefreshLeavesInPlace) {

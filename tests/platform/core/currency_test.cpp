@@ -25,13 +25,17 @@ struct RoundingCase {
 
 TEST(Currency, RoundsToTheNearestTenThousandthWithHalvesToEven) {
     const std::vector<RoundingCase> cases = {
-        {-0.0166666666666667, -167}, {-0.00833333333333333, -83}, {0.00005, 0},
-        {0.00035, 4},                {0.00045, 4},                {-0.00025, -2},              {1.23456, 12346},
+        {-0.0166666666666667, -167},
+        {-0.00833333333333333, -83},
+        {0.00005, 0},
+        {0.00035, 4},
+        {0.00045, 4},
+        {-0.00025, -2},
+        {1.23456, 12346},
         {0, 0},
     };
     for (const RoundingCase& c : cases)
-        EXPECT_EQ(rt::Currency::fromDouble(c.value).tenThousandths(), c.tenThousandths)
-            << c.value;
+        EXPECT_EQ(rt::Currency::fromDouble(c.value).tenThousandths(), c.tenThousandths) << c.value;
 }
 
 TEST(Currency, ConvertsBackByExactDivision) {
