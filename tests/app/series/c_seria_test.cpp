@@ -141,6 +141,13 @@ TEST_F(cSeriaTest, AnUnreadableTimeStampFailsTheAddAndLeavesTheSeriesUnchanged) 
     EXPECT_EQ(errorNumberOf([&] { seria.PomiarAdd(9, "12:00:30"); }), rt::kTypeMismatch);
 }
 
+TEST_F(cSeriaTest, AValueBeyondTheDecimalsRangeFailsTheAddAndLeavesTheSeriesUnchanged) {
+    seria.PomiarAdd(10, "12:00:00");
+    EXPECT_EQ(errorNumberOf([&] { seria.PomiarAdd(1e30, "12:00:30"); }), rt::kOverflow);
+    EXPECT_EQ(seria.Count(), 1);
+    EXPECT_EQ(seria.ValueMax(), 10);
+}
+
 TEST_F(cSeriaTest, AnEmptySeriesHasNoAverageLastItemOrTime) {
     EXPECT_EQ(errorNumberOf([&] { seria.RationsAverange(); }), rt::kOverflow);
     EXPECT_EQ(errorNumberOf([&] { seria.ValuesAverage(); }), rt::kSubscriptOutOfRange);
