@@ -84,6 +84,8 @@ std::shared_ptr<DatabaseFile> DatabaseFile::connect(const QString& path, int fla
         file->raiseLast(rc);
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     file->exec(QStringLiteral("PRAGMA cache_size = %1").arg(kCachePages));
+    // A commit is on disk when it returns, whichever journal the file keeps.
+    file->exec(QStringLiteral("PRAGMA synchronous = FULL"));
     sqlite3_create_function_v2(handle, "StDev", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                nullptr, stDevStep, stDevFinal, nullptr);
     return file;
