@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
     Program program(ProgramFolder());
     if (const std::optional<int> code = Module1::Main(program))
         return *code;
-    // For the end-to-end test: report the shown main window and its link, then close it.
+    // For the end-to-end test: report the shown main window and its link, then end the program.
     if (qEnvironmentVariableIsSet("POMIAR_TEST_QUIT_WHEN_SHOWN")) {
         QTimer::singleShot(0, [&program] {
             Glowna* glowna = program.glowna.ifLoaded();
@@ -23,9 +23,7 @@ int main(int argc, char* argv[]) {
                         glowna != nullptr ? qPrintable(glowna->Caption()) : "",
                         glowna != nullptr && glowna->MSComm1->CommOpen() ? "open" : "closed");
             std::fflush(stdout);
-            if (glowna != nullptr)
-                glowna->close();
-            QApplication::quit();
+            program.Quit(0);
         });
     }
     return QApplication::exec();

@@ -3,6 +3,7 @@
 // file, and the windows, each loaded on first touch.
 #include "app/core/pasek.h"
 #include "app/core/program_state.h"
+#include "app/core/zakonczenie.h"
 #include "app/windows/debug_form.h"
 #include "app/windows/frm_custom.h"
 #include "app/windows/frm_language.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/form_ref.h"
 
 #include <QString>
+
+#include <optional>
 
 // Thrown to end the program at once; the start-up gives its code back to the caller.
 struct ProgramEnd {
@@ -26,6 +29,12 @@ struct Program {
     // (Module1::Main) catches it and hands the code back; it must not be thrown through the
     // event loop.
     [[noreturn]] static void End(int code) { throw ProgramEnd{code}; }
+    // Ends the running program from inside its event loop: the link closes, every window is
+    // hidden, and the event loop gives the exit code back to main once the handler that asked
+    // returns. Windows still loaded go with the program, without their unload running.
+    void Quit(int code);
+    // The code the program was ended with from its event loop, if it was.
+    std::optional<int> endCode() const { return m_endCode; }
 
     ProgramState state;
     // The program's help file.
@@ -39,4 +48,13 @@ struct Program {
     ui::FormRef<frmLanguage> language{[this] { return std::make_unique<frmLanguage>(state); }};
     // The progress window of long operations, shared by every window that walks a table.
     ui::FormRef<Pasek> pasek{[this] { return std::make_unique<Pasek>(state); }};
+    // The closing window; its unload ends the program.
+    ui::FormRef<Zakonczenie> zakonczenie{[this] {
+        auto form = std::make_unique<Zakonczenie>(state);
+        QObject::connect(form.get(), &ui::Form::unloaded, form.get(), [this] { Quit(0); });
+        return form;
+    }};
+
+private:
+    std::optional<int> m_endCode;
 };
