@@ -4,6 +4,8 @@
 #include "platform/core/file_name.h"
 #include "platform/core/pump_messages.h"
 #include "platform/db/dao.h"
+#include "platform/db/database_file.h"
+#include "platform/db/field_type.h"
 #include "platform/db/data_control.h"
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/progress_bar.h"
@@ -35,9 +37,11 @@ constexpr FieldSpec kTemp[] = {
 };
 constexpr FieldSpec kRaport[] = {{"Raport", db::dbMemo, 0}};
 
-// The fields copied unchanged from the source row, by the target's names; the source's names
-// match them without regard to case.
-constexpr const char* kCopiedFields[] = {"Lp", "data", "Godzina", "Timer", "Masa", "Jm", "LpTekst"};
+// The first fields of Pomiary are copied unchanged from the source's fields of the same names
+// (which match without regard to case); then come Nr_wagi, status and Opis.
+constexpr std::size_t kCopiedFields = 7;
+constexpr std::size_t kStatus = 8;
+constexpr std::size_t kOpis = 9;
 
 const QString kCaption = QStringLiteral("Zapisywanie (ESC aby anulowac)");
 
@@ -54,6 +58,42 @@ int columnOf(const db::Recordset& rows, const QString& name) {
             return index;
     return -1;
 }
+
+// Table Pomiary of the new file, filled a row at a time through one prepared insert: a row is
+// begun, its fields set (a value that does not convert to its field's type fails at once), and
+// stored (a row the file refuses fails).
+class PomiaryTable {
+public:
+    explicit PomiaryTable(std::shared_ptr<db::DatabaseFile> file)
+        : m_file(std::move(file)), m_insert(*m_file, insertSql()) {}
+
+    void AddNew() { m_values.assign(std::size(kPomiary), QVariant()); }
+    void setField(std::size_t index, const QVariant& value) {
+        m_values[index] = db::toStored(value, kPomiary[index].type);
+    }
+    void Update() {
+        for (std::size_t i = 0; i < m_values.size(); ++i)
+            m_insert.bind(static_cast<int>(i) + 1, m_values[i]);
+        m_insert.step();
+        m_insert.reset();
+    }
+
+private:
+    static QString insertSql() {
+        QStringList names;
+        QStringList marks;
+        for (const FieldSpec& field : kPomiary) {
+            names << db::quotedName(QString::fromLatin1(field.name));
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO \"Pomiary\" (%1) VALUES (%2)")
+            .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    }
+
+    std::shared_ptr<db::DatabaseFile> m_file;
+    db::Statement m_insert;
+    std::vector<QVariant> m_values;
+};
 
 class SeriesFileWriter {
 public:
@@ -98,14 +138,14 @@ private:
     bool fillFile() {
         createTables();
         copyReport();
-        m_pomiary = m_database->OpenRecordset(QStringLiteral("Pomiary"));
+        m_pomiary = std::make_unique<PomiaryTable>(m_database->file());
         m_context.window.repaintWindow();
         showProgress();
         m_database->BeginTrans();
         if (!copyRows())
             return false;
         m_database->CommitTrans();
-        m_pomiary->Close();
+        m_pomiary.reset();
         m_database->Close();
         return true;
     }
@@ -159,8 +199,8 @@ private:
     bool copyRows() {
         db::Recordset& rows = sourceRows();
         std::vector<int> columns;
-        for (const char* name : kCopiedFields)
-            columns.push_back(columnOf(rows, QString::fromLatin1(name)));
+        for (std::size_t i = 0; i < kCopiedFields; ++i)
+            columns.push_back(columnOf(rows, QString::fromLatin1(kPomiary[i].name)));
         const int opis = columnOf(rows, QStringLiteral("Opis"));
         for (int row = 0;; ++row) {
             PumpMessages();
@@ -177,18 +217,16 @@ private:
     // A field that cannot be written stays empty; a row that cannot be stored fails the write,
     // so the series it would be lost from is kept.
     void copyRow(const db::Recordset& rows, int row, const std::vector<int>& columns, int opis) {
-        db::Recordset& target = *m_pomiary;
+        PomiaryTable& target = *m_pomiary;
         target.AddNew();
         for (std::size_t i = 0; i < columns.size(); ++i)
-            ignoringErrors([&] {
-                target.setField(QString::fromLatin1(kCopiedFields[i]), rows.valueAt(row, columns[i]));
-            });
-        ignoringErrors([&] { target.setField(QStringLiteral("status"), QStringLiteral("0")); });
+            ignoringErrors([&] { target.setField(i, rows.valueAt(row, columns[i])); });
+        ignoringErrors([&] { target.setField(kStatus, QStringLiteral("0")); });
         ignoringErrors([&] {
             QVariant description = rows.valueAt(row, opis);
             if (!description.isNull() && description.toString().isEmpty())
                 description = QStringLiteral(" ");
-            target.setField(QStringLiteral("Opis"), description);
+            target.setField(kOpis, description);
         });
         target.Update();
     }
@@ -224,7 +262,7 @@ private:
     db::DataControl& m_source;
     QString m_file;
     std::unique_ptr<dao::Database> m_database;
-    std::unique_ptr<db::Recordset> m_pomiary;
+    std::unique_ptr<PomiaryTable> m_pomiary;
     QMetaObject::Connection m_watch;
     bool m_sourceReplaced = false;
 };
