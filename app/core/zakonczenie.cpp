@@ -7,7 +7,8 @@
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/timer.h"
 
-Zakonczenie::Zakonczenie(ProgramState& state) : Form(QStringLiteral("Zakonczenie")), m_state(state) {
+Zakonczenie::Zakonczenie(ProgramState& state)
+    : Form(QStringLiteral("Zakonczenie")), m_state(state) {
     setCaption(QString::fromUtf16(kProgramTitle));
     setBorderStyle(ui::BorderStyle::FixedSingle);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);

@@ -68,8 +68,8 @@ QString rowsText(db::Recordset& rows) {
 void appendToFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        rt::raise(QFileInfo(path).dir().exists() ? rt::kPathFileAccessError : rt::kPathNotFound,
-                  {}, path);
+        rt::raise(QFileInfo(path).dir().exists() ? rt::kPathFileAccessError : rt::kPathNotFound, {},
+                  path);
     const qint64 sizeBefore = file.size();
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.resize(sizeBefore);

@@ -4,9 +4,9 @@
 #include "platform/core/file_name.h"
 #include "platform/core/pump_messages.h"
 #include "platform/db/dao.h"
+#include "platform/db/data_control.h"
 #include "platform/db/database_file.h"
 #include "platform/db/field_type.h"
-#include "platform/db/data_control.h"
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/progress_bar.h"
 
@@ -23,17 +23,17 @@ struct FieldSpec {
 };
 
 constexpr FieldSpec kPomiary[] = {
-    {"Lp", db::dbLong, 0},      {"data", db::dbDate, 0},     {"Godzina", db::dbDate, 0},
-    {"Timer", db::dbLong, 0},   {"Masa", db::dbDouble, 0},   {"Jm", db::dbText, 3},
+    {"Lp", db::dbLong, 0},       {"data", db::dbDate, 0},    {"Godzina", db::dbDate, 0},
+    {"Timer", db::dbLong, 0},    {"Masa", db::dbDouble, 0},  {"Jm", db::dbText, 3},
     {"LpTekst", db::dbText, 50}, {"Nr_wagi", db::dbText, 2}, {"status", db::dbText, 2},
     {"Opis", db::dbText, 50},
 };
 constexpr FieldSpec kTemp[] = {
-    {"Lp1", db::dbLong, 0},   {"data1", db::dbDate, 0},  {"Godzina1", db::dbDate, 0},
-    {"Timer1", db::dbLong, 0}, {"Masa1", db::dbDouble, 0}, {"Jm1", db::dbText, 3},
-    {"Opis1", db::dbText, 50}, {"Lp2", db::dbLong, 0},    {"data2", db::dbDate, 0},
-    {"Godzina2", db::dbDate, 0}, {"Timer2", db::dbLong, 0}, {"Masa2", db::dbDouble, 0},
-    {"Jm2", db::dbText, 3},    {"Opis2", db::dbText, 50},
+    {"Lp1", db::dbLong, 0},      {"data1", db::dbDate, 0},   {"Godzina1", db::dbDate, 0},
+    {"Timer1", db::dbLong, 0},   {"Masa1", db::dbDouble, 0}, {"Jm1", db::dbText, 3},
+    {"Opis1", db::dbText, 50},   {"Lp2", db::dbLong, 0},     {"data2", db::dbDate, 0},
+    {"Godzina2", db::dbDate, 0}, {"Timer2", db::dbLong, 0},  {"Masa2", db::dbDouble, 0},
+    {"Jm2", db::dbText, 3},      {"Opis2", db::dbText, 50},
 };
 constexpr FieldSpec kRaport[] = {{"Raport", db::dbMemo, 0}};
 
@@ -98,8 +98,8 @@ private:
 class SeriesFileWriter {
 public:
     SeriesFileWriter(SeriesContext& context, QString file)
-        : m_context(context), m_state(context.store.state),
-          m_source(context.store.controls.Adodc1), m_file(std::move(file)) {
+        : m_context(context), m_state(context.store.state), m_source(context.store.controls.Adodc1),
+          m_file(std::move(file)) {
         m_watch = QObject::connect(&m_source, &db::DataControl::recordsetAboutToBeReplaced,
                                    [this] { m_sourceReplaced = true; });
     }

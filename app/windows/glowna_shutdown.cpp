@@ -39,11 +39,10 @@ void Glowna::Form_Unload(int& Cancel) {
         Cancel = 1;
         return;
     }
-    const bool goOn = series().hasRows()
-                          ? series().saveFirst()
-                          : ui::MsgBox(state.Komunikaty[kEndProgramQuestion],
-                                       ui::vbYesNo | ui::vbExclamation,
-                                       state.Komunikaty[kWarningTitle]) == ui::vbYes;
+    const bool goOn = series().hasRows() ? series().saveFirst()
+                                         : ui::MsgBox(state.Komunikaty[kEndProgramQuestion],
+                                                      ui::vbYesNo | ui::vbExclamation,
+                                                      state.Komunikaty[kWarningTitle]) == ui::vbYes;
     if (!goOn) {
         Cancel = 1;
         return;

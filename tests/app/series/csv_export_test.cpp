@@ -25,7 +25,9 @@ protected:
         shell::setBackend(std::move(previousShell));
         rt::resetUserLocale();
     }
-    void exportTo(const QString& name) { EksportCSV(state, controls.Adodc1, folder.filePath(name)); }
+    void exportTo(const QString& name) {
+        EksportCSV(state, controls.Adodc1, folder.filePath(name));
+    }
 
     shell::RecordingShell* shell;
     std::unique_ptr<shell::Backend> previousShell;
@@ -57,8 +59,9 @@ TEST_F(CsvExportTest, TheHeaderTakesTheExportSectionAndWritesTheMissingKeysBack)
 
     exportTo("wyniki.csv");
 
-    EXPECT_TRUE(folder.read("wyniki.csv")
-                    .startsWith("Lp;data;Godzina;Timer;Mass [g];Jm;LpTekst;Nr_wagi;status;Opis\r\n"));
+    EXPECT_TRUE(
+        folder.read("wyniki.csv")
+            .startsWith("Lp;data;Godzina;Timer;Mass [g];Jm;LpTekst;Nr_wagi;status;Opis\r\n"));
     const QByteArray language = folder.read("Language/Test.lag");
     EXPECT_TRUE(language.contains("Masa=Mass [g]"));
     EXPECT_TRUE(language.contains("LpTekst=LpTekst"));

@@ -53,8 +53,8 @@ protected:
     }
     int storedRows() const {
         db::Recordset rows;
-        rows.Open("pomiary", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                 folder.filePath("dane.mdb"));
+        rows.Open("pomiary",
+                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath("dane.mdb"));
         return rows.RecordCount();
     }
     std::vector<Shown> boxes() const {
@@ -78,7 +78,8 @@ protected:
     void expectClosedDown() {
         EXPECT_EQ(program.endCode(), 0);
         EXPECT_TRUE(ui::Forms().empty());
-        EXPECT_TRUE(test::waitUntil([&] { return peer->state() != QAbstractSocket::ConnectedState; }));
+        EXPECT_TRUE(
+            test::waitUntil([&] { return peer->state() != QAbstractSocket::ConnectedState; }));
         EXPECT_EQ(storedRows(), 0);
         EXPECT_EQ(program.state.LicznikKompaktowan, 1);
     }
@@ -141,8 +142,8 @@ TEST_F(GlownaShutdownTest, YesWritesTheSeriesFileBeforeTheProgramEnds) {
     glowna.close();
     ASSERT_TRUE(ended());
     db::Recordset saved;
-    saved.Open("Pomiary", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                              folder.filePath("koniec.ser"));
+    saved.Open("Pomiary",
+               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath("koniec.ser"));
     EXPECT_EQ(saved.RecordCount(), 3);
     expectClosedDown();
 }
