@@ -152,6 +152,24 @@ TEST_F(SeriesCommandsTest, ACsvChosenInTheDialogReplacesTheFileKeepsTheSeriesAnd
     EXPECT_EQ(shell->started().size(), 1u);
 }
 
+TEST_F(SeriesCommandsTest, AClosedSeriesFileOfTheChosenNameIsReplaced) {
+    makeSeriesFile("stara.ser", {5.0, 6.0, 7.0});
+    weigh({{1.0}});
+    saveAs("stara.ser");
+    EXPECT_EQ(tableOf("stara.ser", "Pomiary").size(), 1);
+    EXPECT_EQ(tableOf("stara.ser", "Pomiary")[0][4], 1.0);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(SeriesCommandsTest, ACsvThroughTheDialogWithFastExportOnButUnnamedStartsANewSeries) {
+    state.FastExportEnabled = true;
+    weigh({{1.0}});
+    saveAs("wyniki.csv");
+    EXPECT_TRUE(folder.exists("wyniki.csv"));
+    EXPECT_EQ(gridRows(), 0);
+    EXPECT_TRUE(shell->started().empty());
+}
+
 TEST_F(SeriesCommandsTest, FastExportTwiceGivesOneHeaderBothSeriesAndANewSeriesEachTime) {
     state.FastExportEnabled = true;
     state.FastExportFileName = "Szybki";
