@@ -100,11 +100,13 @@ public:
     SeriesFileWriter(SeriesContext& context, QString file)
         : m_context(context), m_state(context.store.state), m_source(context.store.controls.Adodc1),
           m_file(std::move(file)) {
-        m_watch = QObject::connect(&m_source, &db::DataControl::recordsetAboutToBeReplaced,
-                                   [this] { m_sourceReplaced = true; });
+        m_watches.push_back(QObject::connect(&m_source,
+                                             &db::DataControl::recordsetAboutToBeReplaced,
+                                             [this] { m_sourceReplaced = true; }));
     }
     ~SeriesFileWriter() {
-        QObject::disconnect(m_watch);
+        for (const QMetaObject::Connection& watch : m_watches)
+            QObject::disconnect(watch);
         if (Pasek* pasek = m_context.pasek.ifLoaded())
             pasek->unload();
     }
@@ -198,6 +200,11 @@ private:
     // runs are appended to the recordset and copied too. Tells whether the end was reached.
     bool copyRows() {
         db::Recordset& rows = sourceRows();
+        // Rows read again or removed (a new series started meanwhile) are no longer the ones
+        // being copied; rows appended are.
+        const auto changed = [this] { m_sourceReplaced = true; };
+        m_watches.push_back(QObject::connect(&rows, &db::Recordset::rowsReplaced, changed));
+        m_watches.push_back(QObject::connect(&rows, &db::Recordset::rowRemoved, changed));
         std::vector<int> columns;
         for (std::size_t i = 0; i < kCopiedFields; ++i)
             columns.push_back(columnOf(rows, QString::fromLatin1(kPomiary[i].name)));
@@ -263,7 +270,7 @@ private:
     QString m_file;
     std::unique_ptr<dao::Database> m_database;
     std::unique_ptr<PomiaryTable> m_pomiary;
-    QMetaObject::Connection m_watch;
+    std::vector<QMetaObject::Connection> m_watches;
     bool m_sourceReplaced = false;
 };
 

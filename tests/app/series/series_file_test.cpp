@@ -121,6 +121,15 @@ TEST_F(SeriesFileTest, ASeriesReplacedWhileTheCopyRunsCancelsTheWrite) {
     EXPECT_EQ(rowsOf("dane.mdb"), 2);
 }
 
+TEST_F(SeriesFileTest, ANewSeriesStartedWhileTheCopyRunsCancelsTheWrite) {
+    weigh({{1.0}, {2.0}});
+    duringTheCopy([&] { Module1::NowaSeria(store); });
+
+    EXPECT_EQ(ZapiszSerie(context, target()), SeriesWrite::Cancelled);
+
+    EXPECT_FALSE(folder.exists("seria.ser"));
+}
+
 TEST_F(SeriesFileTest, AFileThatCannotBeCreatedFailsAndLeavesTheSeries) {
     weigh({{1.0}});
     EXPECT_THROW((void)ZapiszSerie(context, folder.filePath("brak/seria.ser")), rt::RuntimeError);
