@@ -112,12 +112,7 @@ void SeriesCommands::mnuotworz_Click() {
 void SeriesCommands::openChosenFile() {
     LiveStore& store = m_context.store;
     ProgramState& state = store.state;
-    m_dialog.Filter = state.Komunikaty[kSeriesFilesFilter] + QStringLiteral(" (*.ser)|*.ser");
-    m_dialog.FilterIndex = 1;
-    m_dialog.FileName.clear();
-    m_dialog.Flags = kOpenFlags;
-    m_dialog.InitDir = store.programFolder;
-    m_dialog.DialogTitle = state.Komunikaty[kOpenTitle];
+    prepareDialog(QString(), kOpenFlags, kOpenTitle);
     m_dialog.ShowOpen();
     m_context.window.repaintWindow();
     const QString name = m_dialog.FileName;
@@ -149,6 +144,19 @@ void SeriesCommands::openChosenFile() {
         m_context.window.RaportDoWykresu();
 }
 
+// Both dialogs offer series files first, start with no name in the program folder, and take
+// their title from the message table.
+void SeriesCommands::prepareDialog(const QString& moreFilters, int flags, int title) {
+    const ProgramState& state = m_context.store.state;
+    m_dialog.Filter =
+        state.Komunikaty[kSeriesFilesFilter] + QStringLiteral(" (*.ser)|*.ser") + moreFilters;
+    m_dialog.FilterIndex = 1;
+    m_dialog.FileName.clear();
+    m_dialog.Flags = flags;
+    m_dialog.InitDir = m_context.store.programFolder;
+    m_dialog.DialogTitle = state.Komunikaty[title];
+}
+
 SaveOutcome SeriesCommands::mnuzapisz_Click() {
     if (!hasRows())
         return SaveOutcome::NotSaved;
@@ -165,13 +173,7 @@ SaveOutcome SeriesCommands::save() {
                            kCsvExtension,
                        true);
 
-    m_dialog.Filter = state.Komunikaty[kSeriesFilesFilter] +
-                      QStringLiteral(" (*.ser)|*.ser|Export CSV[;] (*.csv)|*.csv");
-    m_dialog.FilterIndex = 1;
-    m_dialog.FileName.clear();
-    m_dialog.Flags = kSaveFlags;
-    m_dialog.InitDir = store.programFolder;
-    m_dialog.DialogTitle = state.Komunikaty[kSaveTitle];
+    prepareDialog(QStringLiteral("|Export CSV[;] (*.csv)|*.csv"), kSaveFlags, kSaveTitle);
     m_dialog.ShowSave();
     const QString name = m_dialog.FileName;
     if (name.isEmpty())

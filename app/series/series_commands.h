@@ -33,6 +33,7 @@ public:
     bool saveFirst();
 
 private:
+    void prepareDialog(const QString& moreFilters, int flags, int title);
     SaveOutcome save();
     SaveOutcome writeTo(const QString& name, bool writable);
     void openChosenFile();
