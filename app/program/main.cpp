@@ -26,9 +26,7 @@ int main(int argc, char* argv[]) {
                 glowna != nullptr && glowna->MSComm1->CommOpen() ? "open" : "closed",
                 glowna != nullptr && glowna->Seria != nullptr ? glowna->Seria->Count() : -1);
             std::fflush(stdout);
-            if (glowna != nullptr)
-                glowna->close();
-            QApplication::quit();
+            program.Quit(0);
         });
     }
     return QApplication::exec();

@@ -351,11 +351,7 @@ void Glowna::DataGrid1_Click() {
 }
 
 // Commands and events that their own modules carry out.
-void Glowna::mnunowa_Click() {}
-void Glowna::mnuotworz_Click() {}
-void Glowna::mnuzapisz_Click() {}
 void Glowna::mnudrukuj_Click() {}
-void Glowna::mnuwyjscie_Click() {}
 void Glowna::mnustart_Click() {}
 void Glowna::mnustop_Click() {}
 void Glowna::mnupauza_Click() {}

@@ -11,6 +11,8 @@
 #include "app/core/live_store.h"
 #include "app/core/statistics_labels.h"
 #include "app/series/c_seria.h"
+#include "app/series/series_commands.h"
+#include "app/series/series_window.h"
 #include "platform/ui/form.h"
 
 #include <array>
@@ -40,7 +42,8 @@ class ToolbarButton;
 class Glowna : public ui::Form,
                public StatisticsLabels,
                public LiveStoreWindow,
-               public AcquisitionWindow {
+               public AcquisitionWindow,
+               public SeriesWindow {
     Q_OBJECT
 public:
     explicit Glowna(Program& program);
@@ -157,12 +160,29 @@ public:
     // Shows the options window modal; the load waits until it is closed.
     void PokazOpcje();
 
+    // Series files, series commands and the shut-down (glowna_series.cpp, glowna_shutdown.cpp).
+    // A series file was opened and the data controls work on it in place.
+    bool bolOldFile = false;
+    // The series commands: the Save command also runs for the shut-down and automatic work, and
+    // tells them whether it failed.
+    SeriesCommands& series();
+    // SeriesWindow
+    void repaintWindow() override;
+    void emptyChartReport() override;
+    void RaportDoWykresu() override;
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_Unload(int& Cancel) override;
 
 private:
+    // The shut-down's steps once the user agreed to close.
+    void closeDown();
+    std::unique_ptr<LiveStore> m_store;
+    std::unique_ptr<SeriesCommands> m_series;
+
     void createMenus();
     void createToolbar();
     void createStatistics();

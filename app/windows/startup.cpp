@@ -21,6 +21,8 @@ TranslatedWindows translatedWindows(Program& program) {
                 [&program]() -> ui::Form& { return program.glowna.get(); });
     windows.add(QStringLiteral("Startowa"),
                 [&program]() -> ui::Form& { return program.startowa.get(); });
+    windows.add(QStringLiteral("Zakonczenie"),
+                [&program]() -> ui::Form& { return program.zakonczenie.get(); });
     return windows;
 }
 

@@ -262,6 +262,7 @@ TEST_F(StartupTest, TheGenerationPassRunsInsteadOfTheStartAndEndsTheProgram) {
     EXPECT_TRUE(file.contains("ok=n")) << file.toStdString();
     EXPECT_TRUE(file.contains("[D4]")) << file.toStdString();
     EXPECT_TRUE(file.contains("[D9]")) << file.toStdString();
+    EXPECT_TRUE(file.contains("[D12]\r\nx=Teralis Pondero\r\n")) << file.toStdString();
     // The pass loads the start window, whose load loads the main window.
     EXPECT_NE(program.glowna.ifLoaded(), nullptr);
 }
