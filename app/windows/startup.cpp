@@ -21,6 +21,7 @@ TranslatedWindows translatedWindows(Program& program) {
                 [&program]() -> ui::Form& { return program.glowna.get(); });
     windows.add(QStringLiteral("Startowa"),
                 [&program]() -> ui::Form& { return program.startowa.get(); });
+    windows.setReport([&program]() -> report::DataReport& { return program.raport1.get(); });
     return windows;
 }
 
