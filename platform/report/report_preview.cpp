@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +40,8 @@ ReportPreview::ReportPreview(DataReport& report) : QWidget(nullptr, Qt::Window),
         QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
         QStringLiteral("Print"), this, &ReportPreview::print);
     printAction->setObjectName(QStringLiteral("print"));
+    if (auto* printButton = qobject_cast<QToolButton*>(tools->widgetForAction(printAction)))
+        printButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tools->addSeparator();
     m_first = tools->addAction(style()->standardIcon(QStyle::SP_MediaSkipBackward),
                                QStringLiteral("First page"), this, [this] { showPage(0); });
