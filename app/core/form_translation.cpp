@@ -110,8 +110,9 @@ void TranslateReport(const ProgramState& state, report::DataReport& report) {
         for (report::Control& control : band.controls()) {
             if (!control.hasCaption() || control.caption.isEmpty())
                 continue;
-            confinedToControl(
-                [&] { control.caption = LangString(state, section, control.caption, control.caption); });
+            confinedToControl([&] {
+                control.caption = LangString(state, section, control.caption, control.caption);
+            });
         }
     }
 }

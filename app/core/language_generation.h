@@ -41,9 +41,9 @@ private:
 namespace Module1 {
 
 // Deletes opisy.ini and writes "ok"="n" into its empty-named section, builds the message table,
-// translates the printed report, translates the windows of the pass that exist in their fixed order (each is loaded first),
-// switches the language file's "ok" flag off so the next start runs the program, and then calls
-// endProgram, which must end the program without unloading any window.
+// translates the printed report, translates the windows of the pass that exist in their fixed order
+// (each is loaded first), switches the language file's "ok" flag off so the next start runs the
+// program, and then calls endProgram, which must end the program without unloading any window.
 void GenerujPlikJezykowy(ProgramState& state, const TranslatedWindows& windows,
                          const std::function<void()>& endProgram);
 

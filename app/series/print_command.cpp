@@ -143,11 +143,11 @@ void PrintCommand::showReport() {
         Raport1& raport = m_parts.raport.get();
         modOpisyDodatkowe::TranslateReport(m_parts.state, raport);
         static const std::pair<const char*, StatisticsLabel> kValues[] = {
-            {"Label14", StatisticsLabel::lblLiczba},  {"Label16", StatisticsLabel::lblMin},
-            {"Label18", StatisticsLabel::lblMax},     {"Label21", StatisticsLabel::lblSrednia},
-            {"Label22", StatisticsLabel::lblOSrenie}, {"Label24", StatisticsLabel::lblOStd},
+            {"Label14", StatisticsLabel::lblLiczba},   {"Label16", StatisticsLabel::lblMin},
+            {"Label18", StatisticsLabel::lblMax},      {"Label21", StatisticsLabel::lblSrednia},
+            {"Label22", StatisticsLabel::lblOSrenie},  {"Label24", StatisticsLabel::lblOStd},
             {"Label26", StatisticsLabel::lblOKwadrat}, {"Label28", StatisticsLabel::lblWar},
-            {"Label31", StatisticsLabel::lblEWar},    {"Label32", StatisticsLabel::lblEOdch},
+            {"Label31", StatisticsLabel::lblEWar},     {"Label32", StatisticsLabel::lblEOdch},
             {"Label35", StatisticsLabel::lblSuma},
         };
         report::Section& header = raport.Sections(1);

@@ -40,8 +40,8 @@ void label(Section& band, const char* name, Place where, const QString& caption,
     control.opaque = opaque;
 }
 
-void textBox(Section& band, const char* name, Place where, const char* field,
-             Alignment alignment, const char* format = "", bool canGrow = false) {
+void textBox(Section& band, const char* name, Place where, const char* field, Alignment alignment,
+             const char* format = "", bool canGrow = false) {
     Control& control = place(band, name, ControlKind::TextBox, where);
     control.dataField = QString::fromLatin1(field);
     control.dataFormat = QString::fromLatin1(format);

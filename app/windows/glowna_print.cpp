@@ -7,8 +7,8 @@
 
 void Glowna::mnudrukuj_Click() {
     if (m_print == nullptr)
-        m_print = std::make_unique<PrintCommand>(PrintCommandParts{
-            m_program.state, *Check1, *this, data.Adodc1, *Toolbar1, m_program.pasek,
-            m_program.dataEnvironment, m_program.raport1});
+        m_print = std::make_unique<PrintCommand>(
+            PrintCommandParts{m_program.state, *Check1, *this, data.Adodc1, *Toolbar1,
+                              m_program.pasek, m_program.dataEnvironment, m_program.raport1});
     m_print->mnudrukuj_Click();
 }

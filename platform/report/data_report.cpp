@@ -4,8 +4,8 @@
 #include "platform/report/report_preview.h"
 #include "platform/ui/printer.h"
 
-#include <QPainter>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 
 namespace report {
@@ -26,7 +26,8 @@ QRectF twipsOf(const QRectF& points) {
 
 // The area the bands fill, in twips from the paper's top left.
 QRectF contentRect(const QPageLayout& layout) {
-    return twipsOf(layout.fullRect(QPageLayout::Point).marginsRemoved(layout.margins(QPageLayout::Point)));
+    return twipsOf(
+        layout.fullRect(QPageLayout::Point).marginsRemoved(layout.margins(QPageLayout::Point)));
 }
 
 } // namespace

@@ -22,7 +22,6 @@ class Recordset;
 
 namespace report {
 
-
 class DataReport : public QObject {
     Q_OBJECT
 public:

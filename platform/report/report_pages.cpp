@@ -160,8 +160,8 @@ int DetailHeight(const Section& detail, const RowTexts& texts) {
         if (!control.canGrow || texts[i].isEmpty())
             continue;
         const QFontMetricsF metrics(ReportQFont(control.font));
-        const QRectF needed = metrics.boundingRect(QRectF(0, 0, control.width, 1e9),
-                                                   textFlags(control), texts[i]);
+        const QRectF needed =
+            metrics.boundingRect(QRectF(0, 0, control.width, 1e9), textFlags(control), texts[i]);
         const int growth = static_cast<int>(std::ceil(needed.height())) - control.height;
         height = std::max(height, detail.Height() + growth);
     }
@@ -184,8 +184,7 @@ std::vector<Page> Paginate(const std::deque<Section>& sections, const std::vecto
 }
 
 void PaintPage(QPainter& painter, const std::deque<Section>& sections,
-               const std::vector<RowTexts>& rows, const Page& page, int pageNumber,
-               int pageCount) {
+               const std::vector<RowTexts>& rows, const Page& page, int pageNumber, int pageCount) {
     for (const PlacedBand& band : page.bands) {
         const RowTexts* texts = band.row >= 0 ? &rows[static_cast<std::size_t>(band.row)] : nullptr;
         paintBand(painter, sections[band.section], texts, band, pageNumber, pageCount);

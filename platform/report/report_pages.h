@@ -36,8 +36,7 @@ int DetailHeight(const Section& detail, const RowTexts& texts);
 
 // Draws one page; the painter works in twips with the printable area's top left at 0, 0.
 void PaintPage(QPainter& painter, const std::deque<Section>& sections,
-               const std::vector<RowTexts>& rows, const Page& page, int pageNumber,
-               int pageCount);
+               const std::vector<RowTexts>& rows, const Page& page, int pageNumber, int pageCount);
 
 // The font of a report text: Arial at the size in points, sized in twips for painters that work
 // in twips.

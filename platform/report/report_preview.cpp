@@ -36,27 +36,29 @@ ReportPreview::ReportPreview(DataReport& report) : QWidget(nullptr, Qt::Window),
     auto* tools = new QToolBar(this);
     layout->addWidget(tools);
 
-    QAction* printAction = tools->addAction(
-        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
-        QStringLiteral("Print"), this, &ReportPreview::print);
+    QAction* printAction =
+        tools->addAction(QIcon::fromTheme(QStringLiteral("document-print"),
+                                          style()->standardIcon(QStyle::SP_FileIcon)),
+                         QStringLiteral("Print"), this, &ReportPreview::print);
     printAction->setObjectName(QStringLiteral("print"));
     if (auto* printButton = qobject_cast<QToolButton*>(tools->widgetForAction(printAction)))
         printButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tools->addSeparator();
     m_first = tools->addAction(style()->standardIcon(QStyle::SP_MediaSkipBackward),
                                QStringLiteral("First page"), this, [this] { showPage(0); });
-    m_previous =
-        tools->addAction(style()->standardIcon(QStyle::SP_MediaSeekBackward),
-                         QStringLiteral("Previous page"), this, [this] { showPage(m_current - 1); });
+    m_previous = tools->addAction(style()->standardIcon(QStyle::SP_MediaSeekBackward),
+                                  QStringLiteral("Previous page"), this,
+                                  [this] { showPage(m_current - 1); });
     m_pageNumber = new QLabel(tools);
     m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
     m_pageNumber->setContentsMargins(8, 0, 8, 0);
     tools->addWidget(m_pageNumber);
-    m_next = tools->addAction(style()->standardIcon(QStyle::SP_MediaSeekForward),
-                              QStringLiteral("Next page"), this, [this] { showPage(m_current + 1); });
-    m_last = tools->addAction(style()->standardIcon(QStyle::SP_MediaSkipForward),
-                              QStringLiteral("Last page"), this,
-                              [this] { showPage(m_report != nullptr ? m_report->pageCount() - 1 : 0); });
+    m_next =
+        tools->addAction(style()->standardIcon(QStyle::SP_MediaSeekForward),
+                         QStringLiteral("Next page"), this, [this] { showPage(m_current + 1); });
+    m_last = tools->addAction(
+        style()->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Last page"), this,
+        [this] { showPage(m_report != nullptr ? m_report->pageCount() - 1 : 0); });
     tools->addSeparator();
     m_zoom = new QComboBox(tools);
     for (const int percent : kZoomPercent)

@@ -17,9 +17,8 @@ QByteArray run(const QString& program, const QStringList& arguments) {
 } // namespace
 
 QStringList pdfPages(const QString& file) {
-    const QString text =
-        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file,
-                                                             QStringLiteral("-")}));
+    const QString text = QString::fromUtf8(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}));
     QStringList pages = text.split(QLatin1Char('\f'));
     // pdftotext ends the last page with a form feed too.
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())

@@ -172,7 +172,8 @@ TEST(TranslateForm, EachWindowOfTheTableHasItsSection) {
 std::unique_ptr<report::DataReport> smallReport() {
     auto report = std::make_unique<report::DataReport>(QStringLiteral("Raport1"));
     report->setCaption(QStringLiteral("Raport z ważeń"));
-    report::Section& header = report->addSection(report::SectionKind::PageHeader, "PageHeader", 285);
+    report::Section& header =
+        report->addSection(report::SectionKind::PageHeader, "PageHeader", 285);
     for (const char* caption : {"Lp", "", "Masa", "Lp"}) {
         report::Control label;
         label.caption = QString::fromLatin1(caption);

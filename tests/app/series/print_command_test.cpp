@@ -117,8 +117,8 @@ protected:
     DataEnvironment1 m_environment;
     report::ReportRef<Raport1> m_raport{
         [this] { return std::make_unique<Raport1>(m_environment); }};
-    PrintCommand m_command{{m_state, m_check1, m_labels, m_adodc1, m_toolbar, m_pasek,
-                            m_environment, m_raport}};
+    PrintCommand m_command{
+        {m_state, m_check1, m_labels, m_adodc1, m_toolbar, m_pasek, m_environment, m_raport}};
 };
 
 struct PairingCase {
@@ -142,8 +142,7 @@ TEST_P(PrintCommandPairing, PutsMeasurementROnTheLeftAndRowsPlusROnTheRight) {
 INSTANTIATE_TEST_SUITE_P(
     Counts, PrintCommandPairing,
     ::testing::Values(PairingCase{0, "", {}}, PairingCase{1, "1", {{1, 0}}},
-                      PairingCase{2, "2", {{1, 2}}},
-                      PairingCase{5, "5", {{1, 4}, {2, 5}, {3, 0}}},
+                      PairingCase{2, "2", {{1, 2}}}, PairingCase{5, "5", {{1, 4}, {2, 5}, {3, 0}}},
                       // The statistics one behind the table leave its last row out.
                       PairingCase{6, "5", {{1, 4}, {2, 5}, {3, 0}}}));
 
@@ -232,8 +231,8 @@ TEST_F(PrintCommandTest, EscapeStopsTheCopyWithNoReportAndTheNextPrintStartsAfre
     addMeasurements(400);
     QTimer escape;
     QObject::connect(&escape, &QTimer::timeout, [&] {
-        if (Pasek* pasek = m_pasek.ifLoaded(); pasek != nullptr && pasek->isVisible() &&
-                                               pasek->ProgressBar1->Value() > 10) {
+        if (Pasek* pasek = m_pasek.ifLoaded();
+            pasek != nullptr && pasek->isVisible() && pasek->ProgressBar1->Value() > 10) {
             QTest::keyClick(pasek->ProgressBar1, Qt::Key_Escape);
             escape.stop();
         }

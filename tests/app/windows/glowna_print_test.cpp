@@ -71,7 +71,8 @@ TEST_F(GlownaPrintTest, ThePrintButtonPrintsTheGridsWeighingsWithFreshStatistics
     EXPECT_TRUE(raport->preview()->isVisible());
     raport->preview()->print();
     const QString page = test::pdfPages(printers->jobs().back()).value(0);
-    EXPECT_TRUE(page.contains(QRegularExpression(R"(Ilosc pomiarow:\s+3\s)"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QRegularExpression(R"(Ilosc pomiarow:\s+3\s)")))
+        << page.toStdString();
     EXPECT_TRUE(page.contains(QRegularExpression(R"(Suma wazen:\s+7[.,]5000)")));
     EXPECT_TRUE(page.contains(QRegularExpression(R"(\d\s+1[.,]5000\s+g\s+\d\s+3[.,]5000\s+g)")))
         << page.toStdString();
@@ -82,7 +83,8 @@ TEST_F(GlownaPrintTest, TheGenerationPassWritesTheReportsSection) {
     EXPECT_EQ(Module1::Main(program), 0);
     const QByteArray file = folder.read("Language/Test.lag");
     // The caption in the file's code page: "z" with a dot above is 0xBF, "n" with an acute 0xF1.
-    EXPECT_TRUE(file.contains("[Rp1]\r\nRP1_N=Raport z wa\xbf" "e\xf1\r\nRaport z wazen=Raport z wazen\r\n"))
+    EXPECT_TRUE(file.contains("[Rp1]\r\nRP1_N=Raport z wa\xbf"
+                              "e\xf1\r\nRaport z wazen=Raport z wazen\r\n"))
         << file.toStdString();
     EXPECT_TRUE(file.contains("\r\n%p z %P=%p z %P\r\n"));
 }

@@ -42,9 +42,10 @@ std::vector<std::tuple<std::size_t, int, int>> placed(const Page& page) {
 TEST(ReportPages, TheReportHeaderComesBeforeThePageHeaderAndTheFooterSitsAtTheBottom) {
     const auto pages = report::Paginate(bands(1000, 500), rows(2), 5000);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(placed(pages[0]), (std::vector<std::tuple<std::size_t, int, int>>{
-                                    {0, -1, 0}, {1, -1, 1000}, {2, 0, 1300}, {2, 1, 1800},
-                                    {4, -1, 2300}, {3, -1, 4600}}));
+    EXPECT_EQ(
+        placed(pages[0]),
+        (std::vector<std::tuple<std::size_t, int, int>>{
+            {0, -1, 0}, {1, -1, 1000}, {2, 0, 1300}, {2, 1, 1800}, {4, -1, 2300}, {3, -1, 4600}}));
 }
 
 TEST(ReportPages, ALineThatDoesNotFitStartsTheNextPageUnderItsPageHeader) {
@@ -52,9 +53,10 @@ TEST(ReportPages, ALineThatDoesNotFitStartsTheNextPageUnderItsPageHeader) {
     const auto pages = report::Paginate(bands(1000, 500), rows(9), 5000);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].bands.size(), 1u + 1u + 6u + 1u);
-    EXPECT_EQ(placed(pages[1]), (std::vector<std::tuple<std::size_t, int, int>>{
-                                    {1, -1, 0}, {2, 6, 300}, {2, 7, 800}, {2, 8, 1300},
-                                    {4, -1, 1800}, {3, -1, 4600}}));
+    EXPECT_EQ(
+        placed(pages[1]),
+        (std::vector<std::tuple<std::size_t, int, int>>{
+            {1, -1, 0}, {2, 6, 300}, {2, 7, 800}, {2, 8, 1300}, {4, -1, 1800}, {3, -1, 4600}}));
 }
 
 TEST(ReportPages, AnEmptyReportHasOnePageWithItsHeadersAndFooters) {

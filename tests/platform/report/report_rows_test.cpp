@@ -63,7 +63,8 @@ TEST_F(ReportRowsTest, WritesEachBoxByItsPatternAndAnEmptyFieldAsNothing) {
 
     const auto rows = report::ReadRows(detail, m_rows);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (report::RowTexts{"12", "2024-03-07", "14:05:09", "100.0000", "", "suszona"}));
+    EXPECT_EQ(rows[0],
+              (report::RowTexts{"12", "2024-03-07", "14:05:09", "100.0000", "", "suszona"}));
     EXPECT_EQ(rows[1], (report::RowTexts{"13", "", "", "", "", ""}));
 }
 

@@ -18,8 +18,8 @@ TEST(Printer, APdfPrinterWritesEachJobToAFileOfItsOwn) {
         QPainter painter(printer.get());
         painter.drawText(100, 100, "Raport");
     }
-    EXPECT_EQ(printers->jobs(), (std::vector<QString>{folder.filePath("job1.pdf"),
-                                                      folder.filePath("job2.pdf")}));
+    EXPECT_EQ(printers->jobs(),
+              (std::vector<QString>{folder.filePath("job1.pdf"), folder.filePath("job2.pdf")}));
     EXPECT_TRUE(folder.read("job2.pdf").startsWith("%PDF"));
 }
 
