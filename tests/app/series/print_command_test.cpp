@@ -12,6 +12,7 @@
 #include "platform/ui/printer.h"
 #include "platform/ui/progress_bar.h"
 
+#include "tests/support/grab_window.h"
 #include "tests/support/pdf_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -183,6 +184,27 @@ TEST_F(PrintCommandTest, PrintsTheStatisticsAndTwoMeasurementsPerLineInTheirForm
     EXPECT_TRUE(hasLine(R"(^\s*1 ?z ?1\s*$)"));
 }
 
+TEST_F(PrintCommandTest, APrintAskedForWhileOneCopiesIsNotStarted) {
+    addMeasurements(40);
+    int nested = 0;
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, [&] {
+        if (m_pasek.isLoaded() && m_pasek.ifLoaded()->isVisible()) {
+            again.stop();
+            ++nested;
+            print();
+        }
+    });
+    again.start(0);
+    print();
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(tempLines().size(), 20u);
+    EXPECT_EQ(tempLines().back(), Line(20, 40));
+    ASSERT_NE(preview(), nullptr);
+    const QString grabs = qEnvironmentVariable("POMIAR_GRAB_FOLDER", m_folder.path());
+    EXPECT_TRUE(test::grabToPng(preview(), QDir(grabs).filePath("raport1_preview.png")));
+}
+
 TEST_F(PrintCommandTest, NumbersThePagesOfALongReport) {
     addMeasurements(100);
     print();
@@ -203,6 +225,8 @@ TEST_F(PrintCommandTest, ALongDescriptionMakesItsLineTallerInsteadOfBeingCut) {
     ASSERT_EQ(pages.size(), 1);
     for (const char* word : {"probka", "partii", "dwunastej", "suszona", "godzine"})
         EXPECT_EQ(pages[0].count(QString::fromLatin1(word)), 2) << word;
+    const QString grabs = qEnvironmentVariable("POMIAR_GRAB_FOLDER", m_folder.path());
+    EXPECT_TRUE(test::grabToPng(preview(), QDir(grabs).filePath("raport1_long_description.png")));
 }
 
 TEST_F(PrintCommandTest, TranslatesTheReportFromSectionRp1ButNotItsValues) {
