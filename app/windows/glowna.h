@@ -19,6 +19,7 @@
 #include <memory>
 
 class CommControl;
+class PrintCommand;
 struct Program;
 
 namespace db {
@@ -197,4 +198,8 @@ private:
     std::unique_ptr<LinkCommands> m_link;
     std::unique_ptr<FrameProcessor> m_frames;
     std::unique_ptr<AcceptanceLimits> m_limits;
+
+    // The print command (glowna_print.cpp), made on first use; it stays to refuse a print asked
+    // for while one is copying.
+    std::unique_ptr<PrintCommand> m_print;
 };

@@ -94,6 +94,7 @@ void Glowna::Form_Load() {
     for (int i = 0; i < DataGrid1->ColumnCount(); ++i)
         if (DataGrid1->Column(i).dataField == QLatin1String("Masa"))
             DataGrid1->setColumnFormat(i, state.MasaFormat);
+    m_program.dataEnvironment.Open(connection);
 
     try {
         MSComm1->setSerialBaudRate(LocaleNumber::toLong(ReadSetting(state, SettingKeys::kSpeed)));

@@ -4,12 +4,15 @@
 #include "app/core/pasek.h"
 #include "app/core/program_state.h"
 #include "app/core/zakonczenie.h"
+#include "app/series/data_environment.h"
 #include "app/series/frm_wagosuszarka.h"
+#include "app/series/raport1.h"
 #include "app/windows/debug_form.h"
 #include "app/windows/frm_custom.h"
 #include "app/windows/frm_language.h"
 #include "app/windows/glowna.h"
 #include "app/windows/startowa.h"
+#include "platform/report/report_ref.h"
 #include "platform/ui/form_ref.h"
 
 #include <QString>
@@ -40,6 +43,10 @@ struct Program {
     ProgramState state;
     // The program's help file.
     QString HelpFile;
+    // The printed report's data environment, for the whole run, and the report on it.
+    DataEnvironment1 dataEnvironment;
+    report::ReportRef<Raport1> raport1{
+        [this] { return std::make_unique<Raport1>(dataEnvironment); }};
 
     ui::FormRef<frmCustom> custom;
     ui::FormRef<Glowna> glowna{[this] { return std::make_unique<Glowna>(*this); }};

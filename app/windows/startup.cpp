@@ -23,6 +23,7 @@ TranslatedWindows translatedWindows(Program& program) {
                 [&program]() -> ui::Form& { return program.startowa.get(); });
     windows.add(QStringLiteral("Zakonczenie"),
                 [&program]() -> ui::Form& { return program.zakonczenie.get(); });
+    windows.setReport([&program]() -> report::DataReport& { return program.raport1.get(); });
     return windows;
 }
 
