@@ -8,9 +8,12 @@
 #include "tests/support/controls_registration.h"
 #include "tests/support/loopback_peer.h"
 #include "tests/support/message_box_capture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,66 @@ TEST(CommLibrary, UnregisteringRemovesTheEntriesAndRegisteringRestoresThem) {
     EXPECT_THROW(DispatchObject::create(QStringLiteral("Quorvel_2.Comm")), rt::RuntimeError);
     ASSERT_TRUE(test::registerBuiltControls());
     EXPECT_NO_THROW(DispatchObject::create(QStringLiteral("Quorvel_2.Comm")));
+}
+
+TEST(CommLibrary, ExportsOnlyTheServerFunctionsAndThePublishedExtras) {
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                    QStringLiteral("--format=just-symbols"),
+                                    test::builtControlsPath()});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    QStringList exported = QString::fromLatin1(nm.readAllStandardOutput())
+                               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Symbol versions of the linker's own, not functions.
+    exported.removeIf([](const QString& name) { return name.startsWith(QLatin1String("VERS_")); });
+    exported.sort();
+    EXPECT_EQ(exported, QStringList({"DllCanUnloadNow", "DllGetClassObject", "DllGetTypeLibrary",
+                                     "DllRegisterServer", "DllUnregisterServer", "GetToolboxBitmap",
+                                     "GetVersionValue", "SetMessageBoxHandler"}));
+}
+
+TEST(CommLibrary, CreationRefusesAServerPathThatIsNotAbsolute) {
+    ASSERT_TRUE(test::registerBuiltControls());
+    namespace registry = automation::registry;
+    const QString key =
+        QStringLiteral("Classes\\CLSID\\{24AED924-11A8-439D-8240-52A8B7C4384B}\\InprocServer32");
+    const QString registered = *registry::value(key);
+    const QString folder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(registered).absolutePath()));
+    registry::setValue(key, QStringLiteral("@"), QStringLiteral("./Portlynx2.1.ocx"));
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(reinterpret_cast<const OLECHAR*>(u"Quorvel_2.Comm"), &clsid), S_OK);
+    IDispatch* created = nullptr;
+    const HRESULT hr = CoCreateInstance(&clsid, nullptr, CLSCTX_INPROC_SERVER, &IID_IDispatch,
+                                        reinterpret_cast<void**>(&created));
+    if (created != nullptr)
+        created->Release();
+    QDir::setCurrent(folder);
+    registry::setValue(key, QStringLiteral("@"), registered);
+    EXPECT_EQ(hr, CO_E_DLLNOTFOUND);
+}
+
+TEST(CommLibrary, RegistrationLoadsTheFileNamedNeverOneOfTheSameNameOnTheSearchPath) {
+    // Two program folders with the same library; the search path leads to the other one.
+    test::TempFolder named;
+    test::TempFolder other;
+    const QDir built = QFileInfo(test::builtControlsPath()).absoluteDir();
+    for (const QString& file : built.entryList({"*.ocx", "*.so"}, QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(built.filePath(file), named.filePath(file)));
+        ASSERT_TRUE(QFile::copy(built.filePath(file), other.filePath(file)));
+    }
+    QProcess regsvr;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), other.path());
+    regsvr.setProcessEnvironment(environment);
+    regsvr.setWorkingDirectory(named.path());
+    regsvr.start(QStringLiteral(REGSVR_PATH), {QStringLiteral("Portlynx2.1.ocx")});
+    ASSERT_TRUE(regsvr.waitForFinished(30000));
+    EXPECT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
+    const auto path = automation::registry::value(
+        QStringLiteral("Classes\\TypeLib\\{E5BFBB10-16C2-4D6E-B91D-DBAD2190AD9A}\\1.0"));
+    ASSERT_TRUE(test::registerBuiltControls());
+    EXPECT_EQ(path, QFileInfo(named.filePath(QStringLiteral("Portlynx2.1.ocx"))).canonicalFilePath());
 }
 
 TEST(CommLibrary, BothControlsAreCreatableByProgIdWithTheirInterfaces) {
