@@ -129,7 +129,8 @@ HRESULT ControlObject::FindConnectionPoint(REFIID iid, IConnectionPoint** out) {
     if (out == nullptr)
         return E_POINTER;
     *out = nullptr;
-    if (iid == nullptr || !(*iid == m_events.events()))
+    // A class without events has no connection point, not one for the empty identifier.
+    if (iid == nullptr || *iid == IID_NULL || !(*iid == m_events.events()))
         return CONNECT_E_NOCONNECTION;
     m_events.AddRef();
     *out = &m_events;

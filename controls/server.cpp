@@ -113,11 +113,12 @@ HRESULT registerServer() {
              setValue(classKey + QStringLiteral("\\InprocServer32"), "ThreadingModel",
                       QStringLiteral("Apartment")) &&
              setValue(classKey + QStringLiteral("\\ProgID"), "@", progId) &&
-             setValue(classKey + QStringLiteral("\\Control"), "@", QString()) &&
              setValue(classKey + QStringLiteral("\\TypeLib"), "@", libraryId) &&
-             setValue(classKey + QStringLiteral("\\Version"), "@", QStringLiteral("1.0")) &&
-             setValue(classKey + QStringLiteral("\\ToolboxBitmap32"), "@",
-                      QStringLiteral("%1, %2").arg(path).arg(serverClass.toolboxBitmap));
+             setValue(classKey + QStringLiteral("\\Version"), "@", QStringLiteral("1.0"));
+        if (serverClass.control)
+            ok = ok && setValue(classKey + QStringLiteral("\\Control"), "@", QString()) &&
+                 setValue(classKey + QStringLiteral("\\ToolboxBitmap32"), "@",
+                          QStringLiteral("%1, %2").arg(path).arg(serverClass.toolboxBitmap));
     }
     return ok ? S_OK : SELFREG_E_CLASS;
 }

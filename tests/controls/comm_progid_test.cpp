@@ -258,6 +258,42 @@ TEST(CommLibrary, BothControlsAreCreatableByProgIdWithTheirInterfaces) {
     }
 }
 
+TEST(CommLibrary, TheCreatableClassesThatAreNoControlsAreCreatableByProgIdWithTheirInterfaces) {
+    ASSERT_TRUE(test::registerBuiltControls());
+    const struct {
+        const char* progId;
+        const char* clsid;
+        IID interfaceId;
+    } cases[] = {
+        {"Quorvel_2.ILinkora", "{701D34BE-E201-42AC-B878-38C34BAFC6FD}",
+         {0x21FB8B99, 0xAA0C, 0x4DB6, {0xA2, 0xD7, 0xC2, 0x21, 0xEA, 0x33, 0x54, 0x9F}}},
+        {"Quorvel_2.cCommApi", "{425D27F4-C497-4BBE-8DF7-DEDED5B64C83}",
+         {0xCFED4B70, 0x7F6D, 0x4F2A, {0x88, 0xE6, 0xB6, 0x19, 0xA8, 0x12, 0xCA, 0x1D}}},
+        {"Quorvel_2.cCommSupport", "{B1591741-E368-49BE-8218-E85D31250020}",
+         {0xC5ECFE95, 0x2D82, 0x4710, {0xB7, 0xE9, 0x17, 0x6D, 0xE1, 0x47, 0xA5, 0xD7}}},
+    };
+    for (const auto& c : cases) {
+        const QString key = QStringLiteral("Classes\\CLSID\\") + QLatin1String(c.clsid);
+        EXPECT_EQ(automation::registry::value(QStringLiteral("Classes\\%1\\CLSID")
+                                                  .arg(QLatin1String(c.progId))),
+                  QLatin1String(c.clsid));
+        EXPECT_FALSE(automation::registry::value(key + QStringLiteral("\\Control"))) << c.progId;
+        const DispatchObject object = DispatchObject::create(QLatin1String(c.progId));
+        void* found = nullptr;
+        ASSERT_EQ(object.dispatch()->QueryInterface(&c.interfaceId, &found), S_OK) << c.progId;
+        static_cast<IUnknown*>(found)->Release();
+    }
+    // The transport interface's own class carries no behaviour.
+    DispatchObject linkora = DispatchObject::create(QStringLiteral("Quorvel_2.ILinkora"));
+    linkora.put(0x68030003, true);
+    linkora.put(0x68030000, QStringLiteral("S\r\n"));
+    EXPECT_EQ(linkora.get(0x68030003), QVariant(false));
+    EXPECT_EQ(linkora.get(0x68030002), QVariant(QString()));
+    EXPECT_EQ(linkora.get(0x68030001), QVariant(0));
+    EXPECT_THROW(DispatchObject::create(QStringLiteral("Quorvel_2.cCommApi")).get(0x68030000),
+                 rt::RuntimeError);
+}
+
 TEST(CommLibrary, CarriesItsVersionInformationAndToolboxImages) {
     ASSERT_TRUE(test::registerBuiltControls());
     auto keep = DispatchObject::create(QStringLiteral("Quorvel_2.Comm"));
