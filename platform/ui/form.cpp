@@ -180,14 +180,17 @@ bool Form::previewKey(QKeyEvent* event) {
         if (keyCode == 0)
             return true;
     }
-    if (event->key() == Qt::Key_Escape) {
-        for (const ControlEntry& entry : m_controls)
-            if (auto* button = qobject_cast<CommandButton*>(entry.object);
-                button != nullptr && button->isCancel() && button->isEnabled()) {
-                emit button->Click();
-                return true;
-            }
-    }
+    const bool escape = event->key() == Qt::Key_Escape;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!escape && !enter)
+        return false;
+    for (const ControlEntry& entry : m_controls)
+        if (auto* button = qobject_cast<CommandButton*>(entry.object);
+            button != nullptr && (escape ? button->isCancel() : button->isDefaultButton()) &&
+            button->isEnabled()) {
+            emit button->Click();
+            return true;
+        }
     return false;
 }
 

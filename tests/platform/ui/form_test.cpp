@@ -211,6 +211,22 @@ TEST(Form, EscPressesTheCancelButtonAfterThePreviewAndAnotherWindowDeactivates) 
         << log.join(", ").toStdString();
 }
 
+TEST(Form, EnterPressesTheDefaultButtonOnlyWhileItIsEnabled) {
+    QStringList log;
+    Sample form(&log);
+    form.load();
+    form.Command4->setCancel(false);
+    form.Command4->setDefaultButton(true);
+    int pressed = 0;
+    QObject::connect(form.Command4, &ui::CommandButton::Click, [&] { ++pressed; });
+    activate(&form);
+    QTest::keyClick(form.txtMax, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    form.Command4->setEnabled(false);
+    QTest::keyClick(form.txtMax, Qt::Key_Enter);
+    EXPECT_EQ(pressed, 1);
+}
+
 TEST(Form, ValidateRunsWhenTheFocusLeavesTheBoxAndCancelKeepsTheFocus) {
     QStringList log;
     Sample form(&log);
