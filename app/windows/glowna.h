@@ -173,4 +173,7 @@ private:
     std::unique_ptr<LinkCommands> m_link;
     std::unique_ptr<FrameProcessor> m_frames;
     std::unique_ptr<AcceptanceLimits> m_limits;
+
+    // Liquid-density mode: the frames received since tmrCiecze was started, each with its CR LF.
+    QString m_liquidFrames;
 };

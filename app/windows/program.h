@@ -4,9 +4,13 @@
 #include "app/core/pasek.h"
 #include "app/core/program_state.h"
 #include "app/windows/debug_form.h"
+#include "app/windows/frm_about.h"
+#include "app/windows/frm_comm_select.h"
 #include "app/windows/frm_custom.h"
 #include "app/windows/frm_language.h"
+#include "app/windows/frm_objetosc_nurnika.h"
 #include "app/windows/glowna.h"
+#include "app/windows/opcje.h"
 #include "app/windows/startowa.h"
 #include "platform/ui/form_ref.h"
 
@@ -39,4 +43,12 @@ struct Program {
     ui::FormRef<frmLanguage> language{[this] { return std::make_unique<frmLanguage>(state); }};
     // The progress window of long operations, shared by every window that walks a table.
     ui::FormRef<Pasek> pasek{[this] { return std::make_unique<Pasek>(state); }};
+    // The options window and the connection dialog it opens.
+    ui::FormRef<Opcje> opcje{[this] { return std::make_unique<Opcje>(*this); }};
+    ui::FormRef<frmCommSelect> commSelect{
+        [this] { return std::make_unique<frmCommSelect>(state); }};
+    // The liquid-density wizard and the About window.
+    ui::FormRef<frmObjetoscNurnika> objetoscNurnika{
+        [this] { return std::make_unique<frmObjetoscNurnika>(*this); }};
+    ui::FormRef<frmAbout> about{[this] { return std::make_unique<frmAbout>(state); }};
 };
