@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -146,9 +147,11 @@ MenuItem* Form::addMenu(const ControlName& name, const QString& caption, MenuIte
 bool Form::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_loaded)
         Form_Activate();
-    // Deactivation means another window of the program became active, not another program.
+    // Deactivation means another window of the program became active, not another program, and
+    // not one of its message, input or file boxes.
     else if (event->type() == QEvent::WindowDeactivate && m_loaded &&
-             QApplication::activeWindow() != nullptr && QApplication::activeWindow() != this)
+             QApplication::activeWindow() != nullptr && QApplication::activeWindow() != this &&
+             qobject_cast<QDialog*>(QApplication::activeWindow()) == nullptr)
         Form_Deactivate();
     return QWidget::event(event);
 }

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTest>
@@ -209,6 +210,17 @@ TEST(Form, EscPressesTheCancelButtonAfterThePreviewAndAnotherWindowDeactivates) 
     activate(&other);
     EXPECT_EQ(log, QStringList({"Load", "Activate", "KeyDown 27 0", "Deactivate"}))
         << log.join(", ").toStdString();
+}
+
+TEST(Form, AMessageBoxOfTheProgramDoesNotDeactivateTheWindow) {
+    QStringList log;
+    Sample form(&log);
+    form.load();
+    activate(&form);
+    QMessageBox box(QMessageBox::Information, "Pomiar", "Informacja");
+    activate(&box);
+    box.hide();
+    EXPECT_EQ(log, QStringList({"Load", "Activate"})) << log.join(", ").toStdString();
 }
 
 TEST(Form, EnterPressesTheDefaultButtonOnlyWhileItIsEnabled) {
