@@ -78,7 +78,7 @@ LONG RegOpenKeyExA(HKEY hKey, const char* lpSubKey, DWORD, DWORD, HKEY* phkResul
     OpenKeys& open = openKeys();
     const std::uintptr_t handle = open.next++;
     open.values[handle] = key->second;
-    *phkResult = reinterpret_cast<HKEY>(handle);
+    *phkResult = reinterpret_cast<HKEY>(handle); // NOLINT(performance-no-int-to-ptr)
     return ERROR_SUCCESS;
 }
 

@@ -15,7 +15,9 @@ namespace win32 {
 struct RegistryKey;
 using HKEY = RegistryKey*;
 
-inline const HKEY HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(std::uintptr_t{0x80000002});
+// A handle is a number of the layer's own table; the root keeps its Windows value.
+inline const HKEY HKEY_LOCAL_MACHINE =
+    reinterpret_cast<HKEY>(std::uintptr_t{0x80000002}); // NOLINT(performance-no-int-to-ptr)
 
 inline constexpr DWORD KEY_QUERY_VALUE = 0x0001;
 inline constexpr DWORD KEY_READ = 0x20019;
