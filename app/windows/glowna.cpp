@@ -367,14 +367,11 @@ void Glowna::mnuStabilne_Click() {
 }
 void Glowna::mnuRaport_Click() {}
 void Glowna::mnuwykres_Click() {}
-void Glowna::mnuopcje_Click() {}
 void Glowna::mnucykl_Click() {}
 void Glowna::mnuustwykres_Click() {}
 void Glowna::Languuage_Click() {
     m_program.language->showModal();
 }
-void Glowna::mnuCiecze_Click() {}
-void Glowna::mnupomoc_Click() {}
 void Glowna::DataGrid1_DblClick() {
     ::DataGrid1_DblClick(m_program.state, data.Adodc1);
 }
@@ -410,17 +407,14 @@ void Glowna::DebugText(const QString& message, const QString& direction) {
     if (DebugForm* log = m_program.debugForm.ifLoaded())
         log->DebugText(message, direction);
 }
-// The calibration-report window, the liquid-density wizard and the chart window take these
-// once they exist; until then nothing opens them, so nothing reaches here.
+// The calibration-report window and the chart window take these once they exist; until then
+// nothing opens them, so nothing reaches here.
 void Glowna::AppendToReport(const QString&) {}
-void Glowna::HandToLiquidDensity(const QString&) {}
 void Glowna::UstawWykres() {}
 void Glowna::Timer2_Timer() {}
 void Glowna::tmrEthernet_Timer() {
     m_link->tmrEthernet_Timer();
 }
-void Glowna::tmrCiecze_Timer() {}
 void Glowna::PokazDebugForm() {
     m_program.debugForm->Show();
 }
-void Glowna::PokazOpcje() {}
