@@ -10,6 +10,7 @@
 #include "app/core/data_controls.h"
 #include "app/core/live_store.h"
 #include "app/core/statistics_labels.h"
+#include "app/series/chart_host.h"
 #include "platform/ui/form.h"
 
 #include <array>
@@ -39,7 +40,8 @@ class ToolbarButton;
 class Glowna : public ui::Form,
                public StatisticsLabels,
                public LiveStoreWindow,
-               public AcquisitionWindow {
+               public AcquisitionWindow,
+               public ChartHost {
     Q_OBJECT
 public:
     explicit Glowna(Program& program);
@@ -98,7 +100,13 @@ public:
     void DebugText(const QString& message, const QString& direction) override;
     void AppendToReport(const QString& frame) override;
     void HandToLiquidDensity(const QString& frame) override;
+    // AcquisitionWindow and ChartHost
     void UstawWykres() override;
+
+    // The chart window and the calibration-report window (glowna_charts.cpp).
+    void RaportDoWykresu() override;
+    // Closes the chart window when it is open.
+    void closeChartWindow();
 
     // Sends a command to the balance and echoes it to the open traffic log.
     void OutputDataAndDebug(const QString& txt);

@@ -3,6 +3,9 @@
 // file, and the windows, each loaded on first touch.
 #include "app/core/pasek.h"
 #include "app/core/program_state.h"
+#include "app/series/raport.h"
+#include "app/series/wykres.h"
+#include "app/series/wykresopcje.h"
 #include "app/windows/debug_form.h"
 #include "app/windows/frm_custom.h"
 #include "app/windows/frm_language.h"
@@ -39,4 +42,11 @@ struct Program {
     ui::FormRef<frmLanguage> language{[this] { return std::make_unique<frmLanguage>(state); }};
     // The progress window of long operations, shared by every window that walks a table.
     ui::FormRef<Pasek> pasek{[this] { return std::make_unique<Pasek>(state); }};
+    // The chart window, its options and the calibration-report window.
+    ui::FormRef<Wykres> wykres{[this] { return std::make_unique<Wykres>(state, glowna->data); }};
+    ui::FormRef<Wykresopcje> wykresopcje{[this] {
+        return std::make_unique<Wykresopcje>(state, glowna->data.Adodc3, glowna.get());
+    }};
+    ui::FormRef<Raport> raport{
+        [this] { return std::make_unique<Raport>(state, glowna->data, glowna.get()); }};
 };

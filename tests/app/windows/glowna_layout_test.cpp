@@ -8,6 +8,7 @@
 #include "platform/ui/image_list.h"
 #include "platform/ui/label.h"
 #include "platform/ui/menu_item.h"
+#include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
@@ -250,6 +251,13 @@ TEST_F(GlownaLayout, EachToolbarButtonRunsItsMenuItemsCommandAndSeparatorsNothin
         {"odczyt", "mnuodczyt"},     {"tara", "mnutara"},     {"rozpocznij", "mnuCiagla"},
         {"stabilny", "mnuStabilne"}, {"pomoc", "mnupomoc"},   {"wyjscie", "mnuwyjscie"},
     };
+    // The commands run: the windows they open modally close at once, and their boxes are
+    // answered.
+    ui::ScopedScriptedDialogs dialogs;
+    for (int i = 0; i < 10; ++i) {
+        dialogs->answerMessageBox(ui::vbOK);
+        dialogs->answerModal([](ui::Form& form) { form.unload(); });
+    }
     QStringList ran;
     for (const ui::ControlEntry& entry : window.controls())
         if (auto* item = qobject_cast<ui::MenuItem*>(entry.object))
