@@ -110,7 +110,7 @@ void Chart::redraw() {
         auto* series = new QLineSeries;
         const std::size_t index = m_series.size();
         QPen pen(seriesColour(index));
-        pen.setWidthF(index == 0 ? 1.5 : 1.2);
+        pen.setWidthF(index == 0 ? 1.5 : 2);
         if (index != 0)
             pen.setStyle(Qt::DashLine);
         series->setPen(pen);
