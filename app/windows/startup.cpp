@@ -21,6 +21,10 @@ TranslatedWindows translatedWindows(Program& program) {
                 [&program]() -> ui::Form& { return program.glowna.get(); });
     windows.add(QStringLiteral("Startowa"),
                 [&program]() -> ui::Form& { return program.startowa.get(); });
+    windows.add(QStringLiteral("Raport"), [&program]() -> ui::Form& { return program.raport.get(); });
+    windows.add(QStringLiteral("Wykres"), [&program]() -> ui::Form& { return program.wykres.get(); });
+    windows.add(QStringLiteral("Wykresopcje"),
+                [&program]() -> ui::Form& { return program.wykresopcje.get(); });
     return windows;
 }
 

@@ -260,6 +260,8 @@ TEST_F(StartupTest, TheGenerationPassRunsInsteadOfTheStartAndEndsTheProgram) {
     EXPECT_TRUE(file.contains("ok=n")) << file.toStdString();
     EXPECT_TRUE(file.contains("[D4]")) << file.toStdString();
     EXPECT_TRUE(file.contains("[D9]")) << file.toStdString();
+    for (const char* section : {"[D8]", "[D10]", "[D11]"})
+        EXPECT_TRUE(file.contains(section)) << section;
     // The pass loads the start window, whose load loads the main window.
     EXPECT_NE(program.glowna.ifLoaded(), nullptr);
 }
@@ -269,6 +271,7 @@ struct SuppliedFile {
     const char* plik;
     const char* tabela;
     const char* stabilny;
+    const char* wykresopcje;
 };
 
 class SuppliedLanguage : public StartupTest, public ::testing::WithParamInterface<SuppliedFile> {};
@@ -282,6 +285,9 @@ TEST_P(SuppliedLanguage, TranslatesTheMainWindowAndNeedsNoKeyAdded) {
     const QByteArray supplied = folder.read("Language/" + name);
     settings(" language=" + name.toLatin1() + "\r\nType=0\r\n");
     ASSERT_EQ(Module1::Main(program), std::nullopt);
+    EXPECT_EQ(program.wykresopcje->Caption(), GetParam().wykresopcje);
+    program.wykres.get();
+    program.raport.get();
     EXPECT_EQ(folder.read("Language/" + name), supplied);
     Glowna& glowna = program.glowna.get();
     EXPECT_EQ(glowna.mnuplik->Caption(), GetParam().plik);
@@ -292,9 +298,11 @@ TEST_P(SuppliedLanguage, TranslatesTheMainWindowAndNeedsNoKeyAdded) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SuppliedLanguage,
     ::testing::Values(SuppliedFile{"Deutsch.lag", "&Datei",
-                                   "Messtabelle:", "Klicken Sie, um instabile Daten abzurufen."},
+                                   "Messtabelle:", "Klicken Sie, um instabile Daten abzurufen.",
+                                   "Diagrammeinstellungen"},
                       SuppliedFile{"English.lag", "&File",
-                                   "Measurement table:", "Click to get unstable data."}));
+                                   "Measurement table:", "Click to get unstable data.",
+                                   "Chart settings"}));
 
 class StartedProgram : public StartupTest {
 protected:
