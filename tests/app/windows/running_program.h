@@ -7,52 +7,16 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/simulated_balance.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace test {
-
-// The simulated balance as its own process, listening on a loopback port or behind a
-// pseudo-terminal; it prints where it can be reached once it is ready.
-class SimulatedBalance {
-public:
-    explicit SimulatedBalance(quint16 port = 0) {
-        const auto match = QRegularExpression(R"(^listening 127\.0\.0\.1:(\d+)$)")
-                               .match(startWith({"--tcp", QString::number(port)}));
-        if (match.hasMatch())
-            m_port = static_cast<quint16>(match.captured(1).toUInt());
-    }
-    // A pseudo-terminal whose slave the link names as a serial port.
-    explicit SimulatedBalance(const QString& link) {
-        m_ready = startWith({"--pty", "--link", link}).startsWith("pty ");
-    }
-    ~SimulatedBalance() {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-    quint16 port() const { return m_port; }
-    bool ready() const { return m_ready || m_port != 0; }
-
-private:
-    QString startWith(const QStringList& arguments) {
-        m_process.setProgram(QStringLiteral(BALANCE_SIM));
-        m_process.setArguments(arguments);
-        m_process.start();
-        test::waitUntil([this] { return m_process.canReadLine(); }, 10000);
-        return QString::fromLatin1(m_process.readLine()).trimmed();
-    }
-
-    QProcess m_process;
-    quint16 m_port = 0;
-    bool m_ready = false;
-};
 
 class RunningProgramTest : public ::testing::Test {
 protected:

@@ -1,0 +1,31 @@
+#pragma once
+// The simulated balance as its own process, listening on a loopback port or behind a
+// pseudo-terminal; it prints where it can be reached once it is ready.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace test {
+
+class SimulatedBalance {
+public:
+    // Listens on 127.0.0.1 at the port (0: one the system picks); more options may follow.
+    explicit SimulatedBalance(quint16 port = 0, const QStringList& options = {});
+    // A pseudo-terminal whose slave the link names as a serial port.
+    explicit SimulatedBalance(const QString& link, const QStringList& options = {});
+    ~SimulatedBalance();
+    SimulatedBalance(const SimulatedBalance&) = delete;
+    SimulatedBalance& operator=(const SimulatedBalance&) = delete;
+
+    quint16 port() const { return m_port; }
+    bool ready() const { return m_ready || m_port != 0; }
+
+private:
+    QString startWith(const QStringList& arguments);
+
+    QProcess m_process;
+    quint16 m_port = 0;
+    bool m_ready = false;
+};
+
+} // namespace test
