@@ -52,41 +52,41 @@ Wykresopcje::Wykresopcje(ProgramState& state, db::DataControl& Adodc3, ChartHost
     : Form(QStringLiteral("Wykresopcje")), m_state(state), m_Adodc3(Adodc3), m_host(host) {
     setCaption(QStringLiteral("Ustawienia wykresu"));
     setBorderStyle(ui::BorderStyle::FixedSingle);
-    setClientSize(4455, 3855);
+    setClientSize(4935, 3855);
     setCentered(true);
 
-    Frame1 = add<ui::Frame>("Frame1", {120, 60, 4215, 1335}, QStringLiteral("Os OY"));
-    Check1 = addIn<ui::CheckBox>(Frame1, "Check1", {240, 300, 3735, 255},
+    Frame1 = add<ui::Frame>("Frame1", {120, 60, 4695, 1335}, QStringLiteral("Os OY"));
+    Check1 = addIn<ui::CheckBox>(Frame1, "Check1", {240, 300, 4215, 255},
                                  QStringLiteral("Dopasuj automatycznie"));
     Check1->setValue(1);
     Label1 = addIn<ui::Label>(Frame1, "Label1", {240, 780, 615, 255}, QStringLiteral("Min:"));
     Text1 = addIn<ui::TextBox>(Frame1, "Text1", {840, 735, 1215, 315});
     Text1->setEnabled(false);
-    Label2 = addIn<ui::Label>(Frame1, "Label2", {2280, 780, 615, 255}, QStringLiteral("Max:"));
-    Text2 = addIn<ui::TextBox>(Frame1, "Text2", {2880, 735, 1215, 315});
+    Label2 = addIn<ui::Label>(Frame1, "Label2", {2640, 780, 615, 255}, QStringLiteral("Max:"));
+    Text2 = addIn<ui::TextBox>(Frame1, "Text2", {3240, 735, 1215, 315});
     Text2->setEnabled(false);
 
-    Frame2 = add<ui::Frame>("Frame2", {120, 1560, 4215, 1695});
+    Frame2 = add<ui::Frame>("Frame2", {120, 1560, 4695, 1695});
     // The check box stands on the frame's top edge as its title, covering the edge behind it.
-    chkLiczba = add<ui::CheckBox>("chkLiczba", {240, 1500, 2535, 255},
+    chkLiczba = add<ui::CheckBox>("chkLiczba", {240, 1500, 2895, 255},
                                   QStringLiteral("Pokazuj ostatnie pomiary"));
     chkLiczba->setAutoFillBackground(true);
-    Label5 = addIn<ui::Label>(Frame2, "Label5", {240, 420, 2415, 255},
+    Label5 = addIn<ui::Label>(Frame2, "Label5", {240, 420, 2895, 255},
                               QStringLiteral("Liczba ostatnich pomiarow:"));
-    txtLiczba = addIn<ui::TextBox>(Frame2, "txtLiczba", {2880, 375, 1215, 315});
+    txtLiczba = addIn<ui::TextBox>(Frame2, "txtLiczba", {3240, 375, 1215, 315});
     txtLiczba->setMaxLength(3);
     txtLiczba->setEnabled(false);
-    Label4 = addIn<ui::Label>(Frame2, "Label4", {240, 840, 2415, 255},
+    Label4 = addIn<ui::Label>(Frame2, "Label4", {240, 840, 2895, 255},
                               QStringLiteral("Dolna granica:"));
-    txtMin = addIn<ui::TextBox>(Frame2, "txtMin", {2880, 795, 1215, 315});
+    txtMin = addIn<ui::TextBox>(Frame2, "txtMin", {3240, 795, 1215, 315});
     txtMin->setEnabled(false);
-    Label3 = addIn<ui::Label>(Frame2, "Label3", {240, 1260, 2415, 255},
+    Label3 = addIn<ui::Label>(Frame2, "Label3", {240, 1260, 2895, 255},
                               QStringLiteral("Gorna granica:"));
-    txtMax = addIn<ui::TextBox>(Frame2, "txtMax", {2880, 1215, 1215, 315});
+    txtMax = addIn<ui::TextBox>(Frame2, "txtMax", {3240, 1215, 1215, 315});
     txtMax->setEnabled(false);
 
-    Command1 = add<ui::CommandButton>("Command1", {720, 3360, 1335, 375}, QStringLiteral("&Zapisz"));
-    Command2 = add<ui::CommandButton>("Command2", {2400, 3360, 1335, 375}, QStringLiteral("&Anuluj"));
+    Command1 = add<ui::CommandButton>("Command1", {960, 3360, 1335, 375}, QStringLiteral("&Zapisz"));
+    Command2 = add<ui::CommandButton>("Command2", {2640, 3360, 1335, 375}, QStringLiteral("&Anuluj"));
     connectHandlers();
 }
 

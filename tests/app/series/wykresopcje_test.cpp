@@ -8,6 +8,9 @@
 #include "platform/ui/form_ref.h"
 #include "platform/ui/text_box.h"
 #include "tests/app/series/series_fixture.h"
+#include "tests/support/grab_window.h"
+
+#include <QDir>
 
 #include <QTest>
 
@@ -85,6 +88,7 @@ TEST_F(WykresopcjeTest, LoadFillsTheBoxesAndTheirEnabledStatesFollowTheSettings)
               QStringList({"2,5", "10", "25", "12,5", "9"}));
     EXPECT_EQ(enabled({w.Text1, w.Text2, w.txtLiczba, w.txtMin, w.txtMax}),
               std::vector<bool>(5, true));
+    test::grabToPng(&w, QDir::temp().filePath("wykresopcje.png"));
     // Clicking a box twice leaves its boxes as they were.
     w.chkLiczba->click();
     w.chkLiczba->click();
