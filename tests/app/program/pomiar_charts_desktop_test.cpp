@@ -76,6 +76,9 @@ TEST_F(PomiarChartsOnTheDesktop, ACalibrationReportIsCollectedStoredAndShownUnde
     // The balance's print key: a report with a date line, a time mark and the DOS degree sign.
     link->write("CALIBRATION\r\nD\r\n\x1b" "C\r\nTemp 21.5 \xf8" "C\r\nResult: OK\r\n");
     const QString today = QDate::currentDate().toString("dd-MM-yyyy");
+    // While the report window is open each line is also stored as a weighing, after it has
+    // been added to the report: the fifth row tells that the whole report is in.
+    ASSERT_TRUE(test::waitUntil([&] { return desktop.rowCount("pomiary") == 7; }, 10000));
     desktop.key(report, {"alt+s"});
     EXPECT_TRUE(test::waitUntil([&] { return storedReport().contains("Result: OK"); }, 10000));
     const QString stored = storedReport();
