@@ -16,14 +16,14 @@
 
 namespace bench {
 
-void fillWithWeighings(const QString& dane) {
+void fillWithWeighings(const QString& dane, int rows) {
     auto file = db::DatabaseFile::open(dane);
     file->exec(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                        "%1) INSERT INTO pomiary (Lp, data, Godzina, Timer, Masa, Jm, LpTekst, "
                        "Nr_wagi, Opis) SELECT i, 46000.0, 46000.0 + i / 86400.0, i, "
                        "100.0 + (i % 97) * 0.001, 'g', CAST(i AS TEXT), '1', ' ' FROM n")
-            .arg(kRows));
+            .arg(rows));
 }
 
 FilledFolder::FilledFolder() {

@@ -12,8 +12,8 @@ namespace bench {
 
 inline constexpr int kRows = 100000;
 
-// Appends kRows weighings to table pomiary of the file.
-void fillWithWeighings(const QString& dane);
+// Appends `rows` weighings to table pomiary of the file.
+void fillWithWeighings(const QString& dane, int rows = kRows);
 
 // A program folder with a copy of the built dane.mdb holding kRows weighings.
 struct FilledFolder {

@@ -19,7 +19,7 @@
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/msgbox_style.h"
 #include "platform/ui/picture_box.h"
-#include "platform/ui/printer.h"
+#include "platform/ui/print_document.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/twips.h"
 

@@ -12,7 +12,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/menu_item.h"
 #include "platform/ui/mouse_pointer.h"
-#include "platform/ui/printer.h"
+#include "platform/ui/print_document.h"
 #include "platform/ui/text_box.h"
 
 #include <optional>

@@ -3,6 +3,7 @@
 #include "app/acquisition/descriptions.h"
 #include "app/acquisition/error_handling.h"
 #include "app/core/comm_control.h"
+#include "app/series/print_command.h"
 #include "app/windows/glowna_images.h"
 #include "app/windows/program.h"
 #include "platform/core/format_pattern.h"
@@ -351,11 +352,6 @@ void Glowna::DataGrid1_Click() {
 }
 
 // Commands and events that their own modules carry out.
-void Glowna::mnunowa_Click() {}
-void Glowna::mnuotworz_Click() {}
-void Glowna::mnuzapisz_Click() {}
-void Glowna::mnudrukuj_Click() {}
-void Glowna::mnuwyjscie_Click() {}
 void Glowna::mnustart_Click() {}
 void Glowna::mnustop_Click() {}
 void Glowna::mnupauza_Click() {}

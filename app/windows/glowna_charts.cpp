@@ -5,6 +5,7 @@
 #include "app/series/ustaw_wykres.h"
 #include "app/windows/glowna.h"
 #include "app/windows/program.h"
+#include "platform/ui/label.h"
 
 void Glowna::mnuwykres_Click() {
     showingErrors([&] {
@@ -31,6 +32,11 @@ void Glowna::UstawWykres() {
 
 void Glowna::RaportDoWykresu() {
     m_program.wykres->RaportDoWykresu();
+}
+
+void Glowna::emptyChartReport() {
+    if (Wykres* chart = m_program.wykres.ifLoaded())
+        chart->lblRaport->setCaption(QString());
 }
 
 void Glowna::AppendToReport(const QString& frame) {

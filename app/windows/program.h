@@ -3,7 +3,11 @@
 // file, and the windows, each loaded on first touch.
 #include "app/core/pasek.h"
 #include "app/core/program_state.h"
+#include "app/core/zakonczenie.h"
+#include "app/series/data_environment.h"
+#include "app/series/frm_wagosuszarka.h"
 #include "app/series/raport.h"
+#include "app/series/raport1.h"
 #include "app/series/wykres.h"
 #include "app/series/wykresopcje.h"
 #include "app/windows/debug_form.h"
@@ -11,9 +15,12 @@
 #include "app/windows/frm_language.h"
 #include "app/windows/glowna.h"
 #include "app/windows/startowa.h"
+#include "platform/report/report_ref.h"
 #include "platform/ui/form_ref.h"
 
 #include <QString>
+
+#include <optional>
 
 // Thrown to end the program at once; the start-up gives its code back to the caller.
 struct ProgramEnd {
@@ -29,10 +36,20 @@ struct Program {
     // (Module1::Main) catches it and hands the code back; it must not be thrown through the
     // event loop.
     [[noreturn]] static void End(int code) { throw ProgramEnd{code}; }
+    // Ends the running program from inside its event loop: the link closes, every window is
+    // hidden, and the event loop gives the exit code back to main once the handler that asked
+    // returns. Windows still loaded go with the program, without their unload running.
+    void Quit(int code);
+    // The code the program was ended with from its event loop, if it was.
+    std::optional<int> endCode() const { return m_endCode; }
 
     ProgramState state;
     // The program's help file.
     QString HelpFile;
+    // The printed report's data environment, for the whole run, and the report on it.
+    DataEnvironment1 dataEnvironment;
+    report::ReportRef<Raport1> raport1{
+        [this] { return std::make_unique<Raport1>(dataEnvironment); }};
 
     ui::FormRef<frmCustom> custom;
     ui::FormRef<Glowna> glowna{[this] { return std::make_unique<Glowna>(*this); }};
@@ -49,4 +66,15 @@ struct Program {
     }};
     ui::FormRef<Raport> raport{
         [this] { return std::make_unique<Raport>(state, glowna->data, glowna.get()); }};
+    // The permeability view; no command opens it.
+    ui::FormRef<frmWagosuszarka> wagosuszarka;
+    // The closing window; its unload ends the program.
+    ui::FormRef<Zakonczenie> zakonczenie{[this] {
+        auto form = std::make_unique<Zakonczenie>(state);
+        QObject::connect(form.get(), &ui::Form::unloaded, form.get(), [this] { Quit(0); });
+        return form;
+    }};
+
+private:
+    std::optional<int> m_endCode;
 };

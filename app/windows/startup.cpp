@@ -25,6 +25,9 @@ TranslatedWindows translatedWindows(Program& program) {
     windows.add(QStringLiteral("Wykres"), [&program]() -> ui::Form& { return program.wykres.get(); });
     windows.add(QStringLiteral("Wykresopcje"),
                 [&program]() -> ui::Form& { return program.wykresopcje.get(); });
+    windows.add(QStringLiteral("Zakonczenie"),
+                [&program]() -> ui::Form& { return program.zakonczenie.get(); });
+    windows.setReport([&program]() -> report::DataReport& { return program.raport1.get(); });
     return windows;
 }
 

@@ -22,7 +22,23 @@
 namespace ui {
 
 namespace {
+
 constexpr int kFormAlreadyDisplayed = 400;
+
+// Every window that exists, in the order it was created.
+std::vector<Form*>& existingForms() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+
+} // namespace
+
+std::vector<Form*> Forms() {
+    std::vector<Form*> loaded;
+    for (Form* form : existingForms())
+        if (form->isLoaded())
+            loaded.push_back(form);
+    return loaded;
 }
 
 Form::Form(const QString& name, QWidget* parent)
@@ -33,9 +49,11 @@ Form::Form(const QString& name, QWidget* parent)
     m_layout->addWidget(m_client);
     connect(qApp, &QApplication::focusChanged, this, &Form::validateOnFocusChange);
     qApp->installEventFilter(this);
+    existingForms().push_back(this);
 }
 
 Form::~Form() {
+    std::erase(existingForms(), this);
     // The base class closes the window after this point; nothing of this class may run then.
     QObject::disconnect(qApp, nullptr, this, nullptr);
     qApp->removeEventFilter(this);

@@ -143,6 +143,9 @@ private:
     QPointer<QWidget> m_previewedReceiver;
 };
 
+// The loaded windows of the program, in the order they were created.
+std::vector<Form*> Forms();
+
 template <class T>
 T* Form::addIn(QWidget* container, const ControlName& name, const TwipsRect& place,
                const QString& caption) {

@@ -1,15 +1,9 @@
 #include "platform/ui/printer.h"
 
-#include "platform/core/runtime_error.h"
-#include "platform/ui/form.h"
-#include "platform/ui/twips.h"
-
 #include <QDir>
-#include <QFontMetricsF>
-#include <QPainter>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 
 namespace ui {
 
@@ -25,109 +19,48 @@ public:
     }
 };
 
-std::unique_ptr<PrinterBackend>& installedBackend() {
+std::unique_ptr<PrinterBackend>& installed() {
     static std::unique_ptr<PrinterBackend> backend;
     return backend;
-}
-
-[[noreturn]] void printerError() {
-    rt::raise(rt::kPrinterError);
 }
 
 } // namespace
 
 PrinterBackend& printers() {
-    if (installedBackend() == nullptr)
-        installedBackend() = std::make_unique<SystemPrinters>();
-    return *installedBackend();
+    if (installed() == nullptr)
+        installed() = std::make_unique<SystemPrinters>();
+    return *installed();
 }
 
 std::unique_ptr<PrinterBackend> setPrinterBackend(std::unique_ptr<PrinterBackend> backend) {
-    std::unique_ptr<PrinterBackend> previous = std::move(installedBackend());
-    installedBackend() = std::move(backend);
+    std::unique_ptr<PrinterBackend> previous = std::move(installed());
+    installed() = std::move(backend);
     return previous;
 }
 
-std::unique_ptr<QPrinter> PdfPrinterBackend::defaultPrinter() {
+std::unique_ptr<QPrinter> DefaultPrinter() {
+    return printers().defaultPrinter();
+}
+
+std::unique_ptr<QPrinter> PdfPrinters::defaultPrinter() {
+    if (!m_folder)
+        return nullptr;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
-    const QString file =
-        QDir(m_folder).filePath(QStringLiteral("print%1.pdf").arg(m_documents.size() + 1));
-    printer->setOutputFileName(file);
-    m_documents << file;
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    m_jobs.push_back(QDir(*m_folder).filePath(QStringLiteral("job%1.pdf").arg(m_jobs.size() + 1)));
+    printer->setOutputFileName(m_jobs.back());
     return printer;
 }
 
-Printer::Printer() : m_printer(printers().defaultPrinter()) {
-    if (m_printer == nullptr)
-        printerError();
+ScopedPdfPrinters::ScopedPdfPrinters(std::optional<QString> folder) {
+    auto pdf = std::make_unique<PdfPrinters>(std::move(folder));
+    m_pdf = pdf.get();
+    m_previous = setPrinterBackend(std::move(pdf));
 }
 
-Printer::~Printer() {
-    // A document left unended is dropped, not sent half-drawn.
-    if (m_painter != nullptr && m_painter->isActive()) {
-        m_printer->abort();
-        m_painter->end();
-    }
-}
-
-QPainter& Printer::painter() {
-    if (m_painter == nullptr) {
-        m_painter = std::make_unique<QPainter>();
-        if (!m_painter->begin(m_printer.get())) {
-            m_painter.reset();
-            printerError();
-        }
-        m_firstTop = m_y;
-    }
-    return *m_painter;
-}
-
-double Printer::toDeviceX(int twips) const {
-    return twips * m_printer->logicalDpiX() / 1440.0;
-}
-
-double Printer::toDeviceY(int twips) const {
-    return twips * m_printer->logicalDpiY() / 1440.0;
-}
-
-void Printer::Print(const QString& text) {
-    QPainter& page = painter();
-    page.setFont(QFont(m_font, m_printer.get()));
-    const QFontMetricsF metrics(page.font(), m_printer.get());
-    const int lineTwips = static_cast<int>(metrics.lineSpacing() * 1440.0 / m_printer->logicalDpiY());
-    const double pageHeight = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
-    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
-    const QStringList lines = text.split(lineEnd);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (toDeviceY(m_y + lineTwips) > pageHeight && m_y > m_firstTop) {
-            if (!m_printer->newPage())
-                printerError();
-            m_y = m_firstTop;
-        }
-        page.drawText(QPointF(toDeviceX(m_x), toDeviceY(m_y) + metrics.ascent()), lines[i]);
-        if (i + 1 < lines.size())
-            m_y += lineTwips;
-    }
-}
-
-void Printer::PaintPicture(const QPixmap& picture) {
-    QPainter& page = painter();
-    const QRectF target(toDeviceX(m_x), toDeviceY(m_y), toDeviceX(pixelsToTwips(picture.width())),
-                        toDeviceY(pixelsToTwips(picture.height())));
-    page.drawPixmap(target, picture, QRectF(picture.rect()));
-}
-
-void Printer::EndDoc() {
-    if (m_painter != nullptr && !m_painter->end())
-        printerError();
-    m_painter.reset();
-}
-
-void PrintForm(Form& window) {
-    Printer printer;
-    printer.PaintPicture(window.client()->grab());
-    printer.EndDoc();
+ScopedPdfPrinters::~ScopedPdfPrinters() {
+    setPrinterBackend(std::move(m_previous));
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 // The real program started from a copy of its program folder: its main window comes up with the
-// link open to a loopback balance, and the program ends cleanly when the window closes.
+// link open to a loopback balance and its empty series model, and the program ends cleanly when
+// the window closes.
 #include "platform/automation/automation.h"
 #include "tests/support/program_folder_copy.h"
 #include "tests/support/temp_folder.h"
@@ -39,7 +40,8 @@ TEST(Pomiar, StartsFromItsFolderShowsItsMainWindowWithTheLinkOpenAndEndsCleanly)
 
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(program.readAllStandardOutput(), "shown|Teralis Pondero v.5.3.3|open\n");
+    // The main window holds its series model, empty.
+    EXPECT_EQ(program.readAllStandardOutput(), "shown|Teralis Pondero v.5.3.3|open|0\n");
     EXPECT_TRUE(balance.hasPendingConnections() || balance.waitForNewConnection(0));
     EXPECT_TRUE(folder.exists("ustawienia.ini"));
 }

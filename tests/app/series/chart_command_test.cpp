@@ -3,7 +3,7 @@
 #include "app/series/chart_command.h"
 
 #include "app/series/chart_settings.h"
-#include "tests/app/series/series_fixture.h"
+#include "tests/app/series/chart_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ protected:
         EXPECT_EQ(box.title, title);
     }
 
-    test::SeriesFixture fixture;
+    test::ChartFixture fixture;
 };
 
 TEST_F(ChartCommand, AllWeighingsNeedTwoRows) {

@@ -1,7 +1,7 @@
 // The chart settings as every reader takes them, and the query of the chart's rows.
 #include "app/series/chart_settings.h"
 
-#include "tests/app/series/series_fixture.h"
+#include "tests/app/series/chart_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(ChartSettings, TheQueryTakesTheLastWeighingsByTimeOrAllInTableOrder) {
 }
 
 TEST(ChartSettings, StoredSettingsChooseTheQueryAndATextThatIsNoCountGivesNoRows) {
-    test::SeriesFixture fixture;
+    test::ChartFixture fixture;
     EXPECT_EQ(chartRowsQuery(fixture.state), "select lptekst, masa from pomiary;");
     fixture.setChart(kLiczba, "1");
     fixture.setChart(kLiczbaPom, "25");
@@ -44,7 +44,7 @@ TEST(ChartSettings, StoredSettingsChooseTheQueryAndATextThatIsNoCountGivesNoRows
 }
 
 TEST(ChartSettings, DecimalSettingsReadACommaAsThePoint) {
-    test::SeriesFixture fixture;
+    test::ChartFixture fixture;
     fixture.setChart(kMax, "12,5");
     fixture.setChart(kOYMin, "-1,5");
     fixture.setChart(kLiczba, "1,0");

@@ -14,7 +14,7 @@
 #include "platform/ui/printer.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/twips.h"
-#include "tests/app/series/series_fixture.h"
+#include "tests/app/series/chart_fixture.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/temp_folder.h"
 
@@ -53,7 +53,7 @@ protected:
         window->cmdSaveAs_Click();
     }
 
-    test::SeriesFixture fixture;
+    test::ChartFixture fixture;
     shell::RecordingShell* shellLog = new shell::RecordingShell;
     ui::FormRef<Raport> window{[this] {
         return std::make_unique<Raport>(fixture.state, fixture.data, fixture.host);
@@ -194,16 +194,16 @@ TEST_F(RaportTest, ACancelledOrFailedSaveWritesNothingAndStartsNoViewer) {
 
 TEST_F(RaportTest, PrintingSendsTheTextInCourierAtOneInch) {
     test::TempFolder output;
-    ui::ScopedPrinterBackend<ui::PdfPrinterBackend> printers(output.path());
+    ui::ScopedPdfPrinters printers(output.path());
     Raport& raport = open();
     raport.AppendToReport("KALIBRACJA WAGI\r\n");
     raport.AppendToReport("D\r\n");
     raport.AppendToReport("Odchylenie 0.0001 g\r\n");
     raport.Command3->click();
     EXPECT_TRUE(fixture.dialogs->shown().empty());
-    ASSERT_EQ(printers->documents().size(), 1);
+    ASSERT_EQ(printers->jobs().size(), 1u);
     QProcess text;
-    text.start("pdftotext", {"-layout", printers->documents().front(), "-"});
+    text.start("pdftotext", {"-layout", printers->jobs().front(), "-"});
     ASSERT_TRUE(text.waitForFinished(20000));
     const QStringList lines =
         QString::fromUtf8(text.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -212,13 +212,13 @@ TEST_F(RaportTest, PrintingSendsTheTextInCourierAtOneInch) {
     EXPECT_EQ(lines[1].trimmed(), "05-01-2024");
     EXPECT_EQ(lines[2].trimmed(), "Odchylenie 0.0001 g");
     QProcess fonts;
-    fonts.start("pdffonts", {printers->documents().front()});
+    fonts.start("pdffonts", {printers->jobs().front()});
     ASSERT_TRUE(fonts.waitForFinished(20000));
     EXPECT_TRUE(QString::fromUtf8(fonts.readAllStandardOutput()).contains("Mono", Qt::CaseInsensitive));
 }
 
 TEST_F(RaportTest, PrintingWithoutAPrinterShowsMessageFifteen) {
-    ui::ScopedPrinterBackend<ui::NoPrinterBackend> printers;
+    ui::ScopedPdfPrinters printers(std::nullopt);
     Raport& raport = open();
     raport.AppendToReport("Raport\r\n");
     fixture.dialogs->answerMessageBox(ui::vbOK);

@@ -1,76 +1,79 @@
 #include "tests/app/series/series_fixture.h"
 
-#include "app/core/live_store.h"
 #include "app/core/message_table.h"
-#include "app/series/chart_settings.h"
-#include "app/series/stored_report.h"
+#include "platform/core/timestamp.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/profile/app_setting.h"
 
-#include <QFile>
-
-#include <stdexcept>
+#include <QDir>
 
 namespace test {
 
 SeriesFixture::SeriesFixture() {
-    static int runs = 0;
-    state.AppTitle = QStringLiteral("Pomiar series test %1").arg(++runs);
-    ui::setAppTitle(state.AppTitle);
+    QDir(folder.path()).mkpath(QStringLiteral("Language"));
+    state.ProgramFolder = folder.path();
+    state.PlikJezykowy = QStringLiteral("Test.lag");
     modOpisyDodatkowe::LoadKomunikaty(state);
-    if (!QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"), program.path("dane.mdb")))
-        throw std::runtime_error("no built dane.mdb");
-    QFile(program.path("dane.mdb")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    data.Adodc1.setConnectionString(connection());
-    data.Adodc1.setRecordSource(QStringLiteral("select * from pomiary;"));
-    data.Adodc1.Refresh();
-    data.Adodc3.setConnectionString(connection());
-    chartRowsFromSettings();
+    controls.Adodc1.setRecordSource(QStringLiteral("select * from pomiary;"));
+    controls.Adodc2.setRecordSource(QStringLiteral("SELECT Max(masa) AS maksimum FROM pomiary;"));
+    controls.Adodc3.setRecordSource(QStringLiteral("select lptekst, masa from pomiary;"));
+    controls.Adodc4.setRecordSource(QStringLiteral("cykl"));
+    pointControlsAt(QStringLiteral("dane.mdb"));
 }
 
-QString SeriesFixture::connection() const {
-    return Module1::ConnectionText(program.path("dane.mdb"));
+void SeriesFixture::pointControlsAt(const QString& name) {
+    const QString text = name == QLatin1String("dane.mdb")
+                             ? Module1::LiveConnectionText(folder.path())
+                             : textOf(name);
+    for (db::DataControl* control :
+         {&controls.Adodc1, &controls.Adodc2, &controls.Adodc3, &controls.Adodc4}) {
+        control->setConnectionString(text);
+        control->Refresh();
+    }
 }
 
-void SeriesFixture::setChart(const QString& key, const QString& value) const {
-    AppSetting::save(state.AppTitle, ChartSettings::kSection, key, value);
+void SeriesFixture::weigh(const QList<Weighing>& weighings) {
+    db::Recordset& rows = *controls.Adodc1.recordset();
+    for (const Weighing& w : weighings) {
+        const int lp = rows.RecordCount() + 1;
+        rows.AddNew();
+        rows.setField("Lp", lp);
+        rows.setField("data", QDateTime(when.date(), QTime(0, 0)));
+        rows.setField("Godzina", when);
+        rows.setField("Timer", lp * 10);
+        rows.setField("Masa", w.masa);
+        rows.setField("Jm", w.jm);
+        rows.setField("LpTekst", QString::number(lp));
+        rows.setField("Nr_wagi", "1");
+        if (!w.opis.isNull())
+            rows.setField("Opis", w.opis);
+        rows.Update();
+    }
 }
 
-QString SeriesFixture::chartSetting(const QString& key) const {
-    return AppSetting::read(state.AppTitle, ChartSettings::kSection, key);
+int SeriesFixture::gridRows() const {
+    return controls.Adodc1.recordset()->RecordCount();
 }
 
-void SeriesFixture::addWeighing(double masa, const QDateTime& godzina, std::optional<int> timer) {
-    db::Recordset& rows = *data.Adodc1.recordset();
-    const int number = rows.RecordCount() + 1;
-    rows.AddNew();
-    rows.setField("Lp", number);
-    rows.setField("data", QDateTime(godzina.date(), QTime(0, 0)));
-    rows.setField("Godzina", godzina);
-    if (timer.has_value())
-        rows.setField("Timer", *timer);
-    rows.setField("Masa", masa);
-    rows.setField("Jm", QStringLiteral("g"));
-    rows.setField("LpTekst", QString::number(number));
-    rows.setField("Opis", QStringLiteral(" "));
-    rows.Update();
-    rows.Requery();
-    data.Adodc3.Refresh();
+QList<QVariantList> SeriesFixture::tableOf(const QString& name, const QString& table) const {
+    db::Recordset rows;
+    rows.Open(table, textOf(name));
+    QList<QVariantList> values;
+    for (int row = 0; row < rows.RecordCount(); ++row) {
+        QVariantList fields;
+        for (int column = 0; column < rows.fieldCount(); ++column)
+            fields << rows.valueAt(row, column);
+        values << fields;
+    }
+    return values;
 }
 
-void SeriesFixture::addWeighings(int count) {
-    const QDateTime start(QDate(2024, 1, 5), QTime(10, 0));
-    for (int i = 1; i <= count; ++i)
-        addWeighing(10 + i / 10.0, start.addSecs(60 * i), 60 * i);
-}
-
-void SeriesFixture::chartRowsFromSettings() {
-    data.Adodc3.setRecordSource(ChartSettings::chartRowsQuery(state));
-    data.Adodc3.Refresh();
-}
-
-void SeriesFixture::storeReport(const QString& text) const {
-    StoredReport::store(connection(), text);
+void SeriesFixture::addReport(const QString& name, const QString& text) const {
+    db::Recordset report;
+    report.Open(QStringLiteral("raport"), textOf(name));
+    report.AddNew();
+    report.setField(QStringLiteral("Raport"), text);
+    report.Update();
 }
 
 } // namespace test

@@ -1,49 +1,50 @@
 #pragma once
-// A program folder of its own with a copy of the built dane.mdb, the program state with the
-// built-in messages and an application title of its own (so chart settings start empty), the
-// data controls on the live store, a recording main window and scripted dialogs.
-#include "app/core/data_controls.h"
-#include "app/series/chart_host.h"
-#include "platform/ui/scripted_dialogs.h"
-#include "tests/app/core/test_program.h"
+// The series routines on a program folder of their own: the built dane.mdb with its data
+// controls on the live store as the main window sets them, the built-in message table, the
+// progress window, and a main window that records what it was asked to do.
+#include "app/series/series_window.h"
+#include "tests/app/core/store_fixture.h"
 
 #include <QDateTime>
 #include <QStringList>
-
-#include <optional>
+#include <QVariant>
 
 namespace test {
 
-class RecordingChartHost : public ChartHost {
+class RecordingSeriesWindow : public SeriesWindow {
 public:
-    void UstawWykres() override { calls << QStringLiteral("UstawWykres"); }
-    void RaportDoWykresu() override { calls << QStringLiteral("RaportDoWykresu"); }
+    void repaintWindow() override { ++repaints; }
+    void emptyChartReport() override { calls << "emptyChartReport"; }
+    void RaportDoWykresu() override { calls << "RaportDoWykresu"; }
+    int repaints = 0;
     QStringList calls;
 };
 
-struct SeriesFixture {
+// One measurement as the frame processor stores it.
+struct Weighing {
+    double masa;
+    QString opis = QStringLiteral(" ");
+    QString jm = QStringLiteral("g");
+};
+
+struct SeriesFixture : StoreFixture {
     SeriesFixture();
 
-    // The connection text of the live store.
-    QString connection() const;
-    // Stores a chart setting of "Setup\Wykres".
-    void setChart(const QString& key, const QString& value) const;
-    QString chartSetting(const QString& key) const;
-    // Appends a weighing as the frame processor does: its number, mass, reception time stamp
-    // and Timer (none for a row taken from elsewhere). Refreshes the grid's and chart's rows.
-    void addWeighing(double masa, const QDateTime& godzina, std::optional<int> timer = 0);
-    // Adds weighings 1, 2, ... with masses 10.1, 10.2, ... a minute apart.
-    void addWeighings(int count);
-    // Points the chart's rows at the query the chart settings choose.
-    void chartRowsFromSettings();
-    // Stores a calibration report in table raport.
-    void storeReport(const QString& text) const;
+    // Points the four data controls at the file of the folder as the main window does.
+    void pointControlsAt(const QString& name);
+    // Stores weighings through the grid's recordset, as the frame processor does.
+    void weigh(const QList<Weighing>& weighings);
+    // Rows of the grid's recordset.
+    int gridRows() const;
+    // A table of a database file of the folder, one list of values per row.
+    QList<QVariantList> tableOf(const QString& name, const QString& table) const;
+    void addReport(const QString& name, const QString& text) const;
 
-    TestProgram program;
-    ProgramState& state = program.state;
-    DataControls data;
-    RecordingChartHost host;
-    ui::ScopedScriptedDialogs dialogs;
+    // The date and time every weighing of a test carries.
+    QDateTime when{QDate(2026, 3, 14), QTime(9, 26, 53)};
+    RecordingSeriesWindow seriesWindow;
+    ui::FormRef<Pasek> pasek{[this] { return std::make_unique<Pasek>(state); }};
+    SeriesContext context{store, pasek, seriesWindow};
 };
 
 } // namespace test

@@ -5,7 +5,7 @@
 #include "app/series/chart_settings.h"
 #include "app/series/wykres.h"
 #include "platform/ui/chart.h"
-#include "tests/app/series/series_fixture.h"
+#include "tests/app/series/chart_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
         return all;
     }
 
-    test::SeriesFixture fixture;
+    test::ChartFixture fixture;
     Wykres wykres{fixture.state, fixture.data};
 };
 

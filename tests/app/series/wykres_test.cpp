@@ -10,7 +10,7 @@
 #include "platform/ui/printer.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
-#include "tests/app/series/series_fixture.h"
+#include "tests/app/series/chart_fixture.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
@@ -35,7 +35,7 @@ protected:
     // The height the window takes for a height in twips, whole pixels on the screen.
     static int shownHeight(int twips) { return ui::pixelsToTwips(ui::twipsToPixels(twips)); }
 
-    test::SeriesFixture fixture;
+    test::ChartFixture fixture;
     ui::FormRef<Wykres> window{
         [this] { return std::make_unique<Wykres>(fixture.state, fixture.data); }};
 };
@@ -118,22 +118,22 @@ TEST_F(WykresTest, EscClosesTheWindowAndClearsTheFlag) {
 
 TEST_F(WykresTest, PrintingSendsTheWindowsImageWithTheCaptionBoxKeepingItsBorder) {
     test::TempFolder output;
-    ui::ScopedPrinterBackend<ui::PdfPrinterBackend> printers(output.path());
+    ui::ScopedPdfPrinters printers(output.path());
     Wykres& wykres = open();
     wykres.txtPodpis->setText("Seria A");
     wykres.mnudrukuj_Click();
     EXPECT_TRUE(fixture.dialogs->shown().empty());
     EXPECT_EQ(wykres.txtPodpis->BorderStyle(), 1);
-    ASSERT_EQ(printers->documents().size(), 1);
+    ASSERT_EQ(printers->jobs().size(), 1u);
     QProcess images;
-    images.start("pdfimages", {"-list", printers->documents().front()});
+    images.start("pdfimages", {"-list", printers->jobs().front()});
     ASSERT_TRUE(images.waitForFinished(20000));
     // A header of two lines, then one line for the window's image.
     EXPECT_EQ(QString::fromUtf8(images.readAllStandardOutput()).trimmed().split('\n').size(), 3);
 }
 
 TEST_F(WykresTest, PrintingWithoutAPrinterShowsMessageSixteen) {
-    ui::ScopedPrinterBackend<ui::NoPrinterBackend> printers;
+    ui::ScopedPdfPrinters printers(std::nullopt);
     Wykres& wykres = open();
     fixture.dialogs->answerMessageBox(ui::vbOK);
     wykres.mnudrukuj_Click();

@@ -7,7 +7,7 @@
 #include "platform/ui/command_button.h"
 #include "platform/ui/form_ref.h"
 #include "platform/ui/text_box.h"
-#include "tests/app/series/series_fixture.h"
+#include "tests/app/series/chart_fixture.h"
 #include "tests/support/grab_window.h"
 
 #include <QDir>
@@ -55,7 +55,7 @@ protected:
         return states;
     }
 
-    test::SeriesFixture fixture;
+    test::ChartFixture fixture;
     ui::FormRef<Wykresopcje> window{[this] {
         return std::make_unique<Wykresopcje>(fixture.state, fixture.data.Adodc3, fixture.host);
     }};

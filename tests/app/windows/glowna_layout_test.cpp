@@ -23,6 +23,8 @@ namespace {
 
 class GlownaLayout : public ::testing::Test {
 protected:
+    // The commands the buttons run may show dialogs; none may reach a person.
+    ui::ScopedScriptedDialogs dialogs;
     Program program{QDir::tempPath()};
     Glowna window{program};
 
@@ -251,9 +253,9 @@ TEST_F(GlownaLayout, EachToolbarButtonRunsItsMenuItemsCommandAndSeparatorsNothin
         {"odczyt", "mnuodczyt"},     {"tara", "mnutara"},     {"rozpocznij", "mnuCiagla"},
         {"stabilny", "mnuStabilne"}, {"pomoc", "mnupomoc"},   {"wyjscie", "mnuwyjscie"},
     };
-    // The commands run: the windows they open modally close at once, and their boxes are
-    // answered.
-    ui::ScopedScriptedDialogs dialogs;
+    // Open, on an empty series, shows its file dialog at once; the windows the other commands
+    // open modally close at once, and their boxes are answered.
+    dialogs->answerFileDialog(std::nullopt);
     for (int i = 0; i < 10; ++i) {
         dialogs->answerMessageBox(ui::vbOK);
         dialogs->answerModal([](ui::Form& form) { form.unload(); });

@@ -107,6 +107,8 @@ TEST_F(StartupTest, WithoutSettingsFileEverythingTakesItsDefaultAndTheSixKeysAre
     EXPECT_EQ(glowna->MSComm1, program.custom->Comm1);
     EXPECT_EQ(glowna->MSComm1->CommSource(), 2);
     EXPECT_FALSE(glowna->MSComm1->CommOpen());
+    ASSERT_NE(glowna->Seria, nullptr);
+    EXPECT_EQ(glowna->Seria->Count(), 0);
     EXPECT_FALSE(program.custom->isVisible());
     EXPECT_EQ(glowna->data.Adodc1.RecordSource(), "select * from pomiary;");
     EXPECT_EQ(glowna->data.Adodc3.RecordSource(), "select lptekst, masa from pomiary;");
@@ -260,6 +262,7 @@ TEST_F(StartupTest, TheGenerationPassRunsInsteadOfTheStartAndEndsTheProgram) {
     EXPECT_TRUE(file.contains("ok=n")) << file.toStdString();
     EXPECT_TRUE(file.contains("[D4]")) << file.toStdString();
     EXPECT_TRUE(file.contains("[D9]")) << file.toStdString();
+    EXPECT_TRUE(file.contains("[D12]\r\nx=Teralis Pondero\r\n")) << file.toStdString();
     for (const char* section : {"[D8]", "[D10]", "[D11]"})
         EXPECT_TRUE(file.contains(section)) << section;
     // The pass loads the start window, whose load loads the main window.
