@@ -127,6 +127,9 @@ void FrameProcessor::PrzetworzRamke(QString s) {
 
     if (drops([&] { return s.isEmpty() || MatchesLike(s, QStringLiteral("ES*")); }))
         return;
+    // A NUL would cut the number short where the mass is read: such a frame is no weighing.
+    if (drops([&] { return s.contains(QChar(0)); }))
+        return;
 
     step([&] {
         for (const QString& token : kStatusTokens)

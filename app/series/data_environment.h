@@ -19,4 +19,6 @@ public:
     // Points Connection1 at the database, opens it and opens rsCommand1 by Command1. Failures go
     // to the caller.
     void Open(const QString& connectionText);
+    // Closes both recordsets and the connection, so the database can be compacted.
+    void Close();
 };

@@ -1,11 +1,12 @@
 #include "app/series/raport.h"
 
 #include "app/core/data_controls.h"
+#include "app/core/error_box.h"
 #include "app/core/form_translation.h"
 #include "app/core/program_state.h"
 #include "app/series/chart_host.h"
 #include "app/series/report_cleanup.h"
-#include "app/series/series_errors.h"
+#include "app/series/print_failure.h"
 #include "app/series/stored_report.h"
 #include "platform/core/ansi_text.h"
 #include "platform/core/clock.h"

@@ -1,9 +1,10 @@
 #include "app/series/wykres.h"
 
 #include "app/core/data_controls.h"
+#include "app/core/error_box.h"
 #include "app/core/form_translation.h"
 #include "app/core/program_state.h"
-#include "app/series/series_errors.h"
+#include "app/series/print_failure.h"
 #include "app/series/stored_report.h"
 #include "app/series/ustaw_wykres.h"
 #include "platform/db/recordset_model.h"

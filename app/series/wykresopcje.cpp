@@ -1,10 +1,10 @@
 #include "app/series/wykresopcje.h"
 
+#include "app/core/error_box.h"
 #include "app/core/form_translation.h"
 #include "app/core/program_state.h"
 #include "app/series/chart_host.h"
 #include "app/series/chart_settings.h"
-#include "app/series/series_errors.h"
 #include "platform/core/leading_number.h"
 #include "platform/db/data_control.h"
 #include "platform/ui/check_box.h"

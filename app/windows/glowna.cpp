@@ -365,13 +365,10 @@ void Glowna::mnuCiagla_Click() {}
 void Glowna::mnuStabilne_Click() {
     m_link->mnuStabilne_Click();
 }
-void Glowna::mnuopcje_Click() {}
 void Glowna::mnucykl_Click() {}
 void Glowna::Languuage_Click() {
     m_program.language->showModal();
 }
-void Glowna::mnuCiecze_Click() {}
-void Glowna::mnupomoc_Click() {}
 void Glowna::DataGrid1_DblClick() {
     ::DataGrid1_DblClick(m_program.state, data.Adodc1);
 }
@@ -407,15 +404,10 @@ void Glowna::DebugText(const QString& message, const QString& direction) {
     if (DebugForm* log = m_program.debugForm.ifLoaded())
         log->DebugText(message, direction);
 }
-// The liquid-density wizard takes this once it exists; until then nothing opens it, so nothing
-// reaches here.
-void Glowna::HandToLiquidDensity(const QString&) {}
 void Glowna::Timer2_Timer() {}
 void Glowna::tmrEthernet_Timer() {
     m_link->tmrEthernet_Timer();
 }
-void Glowna::tmrCiecze_Timer() {}
 void Glowna::PokazDebugForm() {
     m_program.debugForm->Show();
 }
-void Glowna::PokazOpcje() {}

@@ -209,4 +209,6 @@ private:
     // The print command (glowna_print.cpp), made on first use; it stays to refuse a print asked
     // for while one is copying.
     std::unique_ptr<PrintCommand> m_print;
+    // Liquid-density mode: the frames received since tmrCiecze was started, each with its CR LF.
+    QString m_liquidFrames;
 };

@@ -1,7 +1,7 @@
 // The main window's chart and calibration-report commands, and the redraws it owes them after
 // each weighing and each received frame.
+#include "app/core/error_box.h"
 #include "app/series/chart_command.h"
-#include "app/series/series_errors.h"
 #include "app/series/ustaw_wykres.h"
 #include "app/windows/glowna.h"
 #include "app/windows/program.h"

@@ -66,6 +66,9 @@ void Glowna::closeDown() {
     for (ui::Form* form : ui::Forms())
         if (form != this)
             showingErrors([&] { form->unload(); });
+    // The report and its data environment hold the live store open; compaction needs it free.
+    m_program.raport1.unload();
+    showingErrors([&] { m_program.dataEnvironment.Close(); });
     ui::setMousePointer(ui::vbDefault);
     if (!showingErrors([&] { m_program.zakonczenie->Show(); }))
         m_program.Quit(1);

@@ -11,9 +11,13 @@
 #include "app/series/wykres.h"
 #include "app/series/wykresopcje.h"
 #include "app/windows/debug_form.h"
+#include "app/windows/frm_about.h"
+#include "app/windows/frm_comm_select.h"
 #include "app/windows/frm_custom.h"
 #include "app/windows/frm_language.h"
+#include "app/windows/frm_objetosc_nurnika.h"
 #include "app/windows/glowna.h"
+#include "app/windows/opcje.h"
 #include "app/windows/startowa.h"
 #include "platform/report/report_ref.h"
 #include "platform/ui/form_ref.h"
@@ -68,6 +72,14 @@ struct Program {
         [this] { return std::make_unique<Raport>(state, glowna->data, glowna.get()); }};
     // The permeability view; no command opens it.
     ui::FormRef<frmWagosuszarka> wagosuszarka;
+    // The options window and the connection dialog it opens.
+    ui::FormRef<Opcje> opcje{[this] { return std::make_unique<Opcje>(*this); }};
+    ui::FormRef<frmCommSelect> commSelect{
+        [this] { return std::make_unique<frmCommSelect>(state); }};
+    // The liquid-density wizard and the About window.
+    ui::FormRef<frmObjetoscNurnika> objetoscNurnika{
+        [this] { return std::make_unique<frmObjetoscNurnika>(*this); }};
+    ui::FormRef<frmAbout> about{[this] { return std::make_unique<frmAbout>(state); }};
     // The closing window; its unload ends the program.
     ui::FormRef<Zakonczenie> zakonczenie{[this] {
         auto form = std::make_unique<Zakonczenie>(state);

@@ -19,6 +19,9 @@ TranslatedWindows translatedWindows(Program& program) {
     TranslatedWindows windows;
     windows.add(QStringLiteral("Glowna"),
                 [&program]() -> ui::Form& { return program.glowna.get(); });
+    windows.add(QStringLiteral("frmObjetoscNurnika"),
+                [&program]() -> ui::Form& { return program.objetoscNurnika.get(); });
+    windows.add(QStringLiteral("Opcje"), [&program]() -> ui::Form& { return program.opcje.get(); });
     windows.add(QStringLiteral("Startowa"),
                 [&program]() -> ui::Form& { return program.startowa.get(); });
     windows.add(QStringLiteral("Raport"), [&program]() -> ui::Form& { return program.raport.get(); });

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -194,9 +195,11 @@ void Form::updateMenuBar() {
 bool Form::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_loaded)
         Form_Activate();
-    // Deactivation means another window of the program became active, not another program.
+    // Deactivation means another window of the program became active, not another program, and
+    // not one of its message, input or file boxes.
     else if (event->type() == QEvent::WindowDeactivate && m_loaded &&
-             QApplication::activeWindow() != nullptr && QApplication::activeWindow() != this)
+             QApplication::activeWindow() != nullptr && QApplication::activeWindow() != this &&
+             qobject_cast<QDialog*>(QApplication::activeWindow()) == nullptr)
         Form_Deactivate();
     return QWidget::event(event);
 }
@@ -233,14 +236,17 @@ bool Form::previewKey(QKeyEvent* event) {
         if (keyCode == 0)
             return true;
     }
-    if (event->key() == Qt::Key_Escape) {
-        for (const ControlEntry& entry : m_controls)
-            if (auto* button = qobject_cast<CommandButton*>(entry.object);
-                button != nullptr && button->isCancel() && button->isEnabled()) {
-                emit button->Click();
-                return true;
-            }
-    }
+    const bool escape = event->key() == Qt::Key_Escape;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!escape && !enter)
+        return false;
+    for (const ControlEntry& entry : m_controls)
+        if (auto* button = qobject_cast<CommandButton*>(entry.object);
+            button != nullptr && (escape ? button->isCancel() : button->isDefaultButton()) &&
+            button->isEnabled()) {
+            emit button->Click();
+            return true;
+        }
     return false;
 }
 

@@ -104,7 +104,7 @@ protected:
 
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
-    // Another window of the program became the active one.
+    // Another window of the program became the active one (its boxes do not count).
     virtual void Form_Deactivate() {}
     virtual void Form_Resize() {}
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }

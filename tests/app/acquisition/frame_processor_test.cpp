@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         Dropped("FirstCharacterAboveAsciiDropped", QString::fromUtf8("\u0105"
                                                                      "12 g\r\n")),
         Dropped("ControlCharacterFirstDropped", "\x01"
-                                                "12 g\r\n")),
+                                                "12 g\r\n"),
+        Dropped("NulInsideTheNumberDropped", QString("10") + QChar(0) + ".5 g\r\n"),
+        Dropped("NulBeforeTheUnitDropped", QString("10.5 ") + QChar(0) + "g\r\n")),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameProcessorTest, AStoredRowCarriesItsTenFields) {

@@ -149,4 +149,37 @@ TEST_F(GlownaWeighingTest, ReadAndTareOverAPseudoTerminalSerialPort) {
     EXPECT_TRUE(dialogs->shown().empty());
 }
 
+TEST_F(GlownaWeighingTest, AVanishedSerialAdapterShowsOneBoxKeepsTheWeighingsAndReconnectsByTheButton) {
+    const QString link = devices().filePath(QStringLiteral("com8"));
+    auto balance = std::make_unique<SimulatedBalance>(link);
+    ASSERT_TRUE(balance->ready());
+    Glowna& glowna = startWith("Type=2\r\nComm=8\r\nSpeed=9600\r\n");
+    ASSERT_TRUE(glowna.MSComm1->CommOpen());
+    glowna.mnuodczyt_Click();
+    ASSERT_TRUE(waitForRows(glowna, 1));
+
+    // The adapter is unplugged while the person takes a while to read the box.
+    dialogs->whileOpen([] { test::pumpFor(300); });
+    for (int i = 0; i < 20; ++i)
+        dialogs->answerMessageBox(ui::vbOK);
+    balance.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return !dialogs->shown().empty(); }, 10000));
+    test::pumpFor(500);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].title, "Communication Error");
+    EXPECT_FALSE(glowna.MSComm1->CommOpen());
+    EXPECT_EQ(commandsEnabled(glowna), std::vector<bool>(8, false));
+    EXPECT_EQ(rows(glowna).RecordCount(), 1);
+
+    // Plugged in again: the connection button opens the link and weighing goes on.
+    balance = std::make_unique<SimulatedBalance>(link);
+    ASSERT_TRUE(balance->ready());
+    glowna.PrzelaczPolaczenie();
+    ASSERT_TRUE(glowna.MSComm1->CommOpen());
+    EXPECT_EQ(commandsEnabled(glowna), std::vector<bool>(8, true));
+    glowna.mnuodczyt_Click();
+    EXPECT_TRUE(waitForRows(glowna, 2));
+    EXPECT_EQ(dialogs->shown().size(), 1u);
+}
+
 } // namespace

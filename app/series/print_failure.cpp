@@ -1,13 +1,8 @@
-#include "app/series/series_errors.h"
+#include "app/series/print_failure.h"
 
 #include "app/core/program_state.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/msgbox_style.h"
-
-void ShowRuntimeError(const rt::RuntimeError& error) {
-    ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") + error.description(),
-               ui::vbOKOnly);
-}
 
 void ShowPrintFailure(const ProgramState& state, const rt::RuntimeError& error,
                       int noPrinterMessage) {
@@ -15,5 +10,6 @@ void ShowPrintFailure(const ProgramState& state, const rt::RuntimeError& error,
         ui::MsgBox(state.Komunikaty.at(static_cast<std::size_t>(noPrinterMessage)), ui::vbOKOnly,
                    state.Komunikaty[46]);
     else
-        ShowRuntimeError(error);
+        ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") + error.description(),
+                   ui::vbOKOnly);
 }
