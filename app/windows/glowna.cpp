@@ -365,10 +365,7 @@ void Glowna::mnuCiagla_Click() {}
 void Glowna::mnuStabilne_Click() {
     m_link->mnuStabilne_Click();
 }
-void Glowna::mnuRaport_Click() {}
-void Glowna::mnuwykres_Click() {}
 void Glowna::mnucykl_Click() {}
-void Glowna::mnuustwykres_Click() {}
 void Glowna::Languuage_Click() {
     m_program.language->showModal();
 }
@@ -407,10 +404,6 @@ void Glowna::DebugText(const QString& message, const QString& direction) {
     if (DebugForm* log = m_program.debugForm.ifLoaded())
         log->DebugText(message, direction);
 }
-// The calibration-report window and the chart window take these once they exist; until then
-// nothing opens them, so nothing reaches here.
-void Glowna::AppendToReport(const QString&) {}
-void Glowna::UstawWykres() {}
 void Glowna::Timer2_Timer() {}
 void Glowna::tmrEthernet_Timer() {
     m_link->tmrEthernet_Timer();

@@ -11,6 +11,7 @@
 #include "app/core/live_store.h"
 #include "app/core/statistics_labels.h"
 #include "app/series/c_seria.h"
+#include "app/series/chart_host.h"
 #include "app/series/series_commands.h"
 #include "app/series/series_window.h"
 #include "platform/ui/form.h"
@@ -44,7 +45,8 @@ class Glowna : public ui::Form,
                public StatisticsLabels,
                public LiveStoreWindow,
                public AcquisitionWindow,
-               public SeriesWindow {
+               public SeriesWindow,
+               public ChartHost {
     Q_OBJECT
 public:
     explicit Glowna(Program& program);
@@ -106,7 +108,12 @@ public:
     void DebugText(const QString& message, const QString& direction) override;
     void AppendToReport(const QString& frame) override;
     void HandToLiquidDensity(const QString& frame) override;
+    // AcquisitionWindow and ChartHost
     void UstawWykres() override;
+
+    // The chart window and the calibration-report window (glowna_charts.cpp).
+    // Closes the chart window when it is open.
+    void closeChartWindow();
 
     // Sends a command to the balance and echoes it to the open traffic log.
     void OutputDataAndDebug(const QString& txt);
@@ -167,7 +174,7 @@ public:
     // The series commands: the Save command also runs for the shut-down and automatic work, and
     // tells them whether it failed.
     SeriesCommands& series();
-    // SeriesWindow
+    // SeriesWindow (and ChartHost: RaportDoWykresu)
     void repaintWindow() override;
     void emptyChartReport() override;
     void RaportDoWykresu() override;

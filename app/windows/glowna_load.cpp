@@ -9,6 +9,7 @@
 #include "app/core/language.h"
 #include "app/core/live_store.h"
 #include "app/core/program_settings.h"
+#include "app/series/chart_settings.h"
 #include "app/windows/program.h"
 #include "app/windows/version.h"
 #include "platform/core/leading_number.h"
@@ -61,14 +62,6 @@ void Glowna::Form_Load() {
     Module1::WyczyscTabele(state.ProgramFolder);
 
     const QString connection = Module1::LiveConnectionText(state.ProgramFolder);
-    const QString chartRows =
-        settingNumber(state, QStringLiteral("Setup\\Wykres"), QStringLiteral("Liczba")) == 1
-            ? QStringLiteral("select top ") +
-                  QString::number(LocaleNumber::toLong(settingNumber(
-                      state, QStringLiteral("Setup\\Wykres"), QStringLiteral("LiczbaPom")))) +
-                  QStringLiteral(" lptekst, masa from pomiary ") +
-                  QStringLiteral("order by godzina desc")
-            : QStringLiteral("select lptekst, masa from pomiary;");
     const std::pair<db::DataControl*, QString> sources[] = {
         {&data.Adodc1, QStringLiteral("select * from pomiary;")},
         {&data.Adodc2, QStringLiteral("SELECT Max(masa) AS maksimum,") +
@@ -76,7 +69,7 @@ void Glowna::Form_Load() {
                            QStringLiteral(" Avg(masa) AS srednia , Sum(masa) AS suma ,count(*) "
                                           "as ilosc ") +
                            QStringLiteral("FROM pomiary;")},
-        {&data.Adodc3, chartRows},
+        {&data.Adodc3, ChartSettings::chartRowsQuery(state)},
         {&data.Adodc4, QStringLiteral("cykl")},
     };
     for (const auto& [control, source] : sources) {

@@ -29,7 +29,3 @@ void Glowna::mnuzapisz_Click() {
 void Glowna::repaintWindow() {
     repaint();
 }
-
-// The chart window takes these once it exists; until then it is never open.
-void Glowna::emptyChartReport() {}
-void Glowna::RaportDoWykresu() {}

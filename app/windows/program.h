@@ -6,7 +6,10 @@
 #include "app/core/zakonczenie.h"
 #include "app/series/data_environment.h"
 #include "app/series/frm_wagosuszarka.h"
+#include "app/series/raport.h"
 #include "app/series/raport1.h"
+#include "app/series/wykres.h"
+#include "app/series/wykresopcje.h"
 #include "app/windows/debug_form.h"
 #include "app/windows/frm_about.h"
 #include "app/windows/frm_comm_select.h"
@@ -60,6 +63,13 @@ struct Program {
     ui::FormRef<frmLanguage> language{[this] { return std::make_unique<frmLanguage>(state); }};
     // The progress window of long operations, shared by every window that walks a table.
     ui::FormRef<Pasek> pasek{[this] { return std::make_unique<Pasek>(state); }};
+    // The chart window, its options and the calibration-report window.
+    ui::FormRef<Wykres> wykres{[this] { return std::make_unique<Wykres>(state, glowna->data); }};
+    ui::FormRef<Wykresopcje> wykresopcje{[this] {
+        return std::make_unique<Wykresopcje>(state, glowna->data.Adodc3, glowna.get());
+    }};
+    ui::FormRef<Raport> raport{
+        [this] { return std::make_unique<Raport>(state, glowna->data, glowna.get()); }};
     // The permeability view; no command opens it.
     ui::FormRef<frmWagosuszarka> wagosuszarka;
     // The options window and the connection dialog it opens.

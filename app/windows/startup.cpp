@@ -24,6 +24,10 @@ TranslatedWindows translatedWindows(Program& program) {
     windows.add(QStringLiteral("Opcje"), [&program]() -> ui::Form& { return program.opcje.get(); });
     windows.add(QStringLiteral("Startowa"),
                 [&program]() -> ui::Form& { return program.startowa.get(); });
+    windows.add(QStringLiteral("Raport"), [&program]() -> ui::Form& { return program.raport.get(); });
+    windows.add(QStringLiteral("Wykres"), [&program]() -> ui::Form& { return program.wykres.get(); });
+    windows.add(QStringLiteral("Wykresopcje"),
+                [&program]() -> ui::Form& { return program.wykresopcje.get(); });
     windows.add(QStringLiteral("Zakonczenie"),
                 [&program]() -> ui::Form& { return program.zakonczenie.get(); });
     windows.setReport([&program]() -> report::DataReport& { return program.raport1.get(); });

@@ -9,11 +9,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -112,7 +117,7 @@ void Form::setClientSize(int widthTwips, int heightTwips) {
         m_client->setFixedSize(size);
     } else {
         m_client->resize(size);
-        const int menuHeight = m_menuBar != nullptr ? m_menuBar->sizeHint().height() : 0;
+        const int menuHeight = menuBarHeight();
         resize(size.width(), size.height() + menuHeight);
     }
 }
@@ -128,6 +133,23 @@ int Form::Width() const {
 }
 int Form::Height() const {
     return pixelsToTwips(frameGeometry().height());
+}
+
+void Form::setHeight(int twips) {
+    // The frame's height is known once the window shows; until then the height waits.
+    if (!isVisible())
+        m_pendingHeight = twips;
+    const int frame = frameGeometry().height() - geometry().height();
+    const int client = std::max(twipsToPixels(twips) - frame - menuBarHeight(), 0);
+    setClientSize(ScaleWidth(), pixelsToTwips(client));
+}
+
+int Form::menuBarHeight() const {
+    return m_menuBar != nullptr && !m_menuBar->isHidden() ? m_menuBar->sizeHint().height() : 0;
+}
+
+void Form::PopupMenu(MenuItem* menu) {
+    menu->dropDown()->popup(QCursor::pos());
 }
 
 QObject* Form::findControl(const QString& name, int index) const {
@@ -155,11 +177,19 @@ MenuItem* Form::addMenu(const ControlName& name, const QString& caption, MenuIte
             m_layout->setMenuBar(m_menuBar);
         }
         m_menuBar->addAction(item);
+        connect(item, &QAction::visibleChanged, this, &Form::updateMenuBar);
+        updateMenuBar();
     }
     // Shortcuts work while the drop-down is closed only for actions of the window itself.
     addAction(item);
     registerControl(item, name);
     return item;
+}
+
+void Form::updateMenuBar() {
+    const QList<QAction*> items = m_menuBar->actions();
+    m_menuBar->setHidden(
+        std::none_of(items.begin(), items.end(), [](QAction* item) { return item->isVisible(); }));
 }
 
 bool Form::event(QEvent* event) {
@@ -175,7 +205,12 @@ bool Form::event(QEvent* event) {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_client) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        Form_MouseDown(mouseButton(press->button()), shiftState(press->modifiers()),
+                       pixelsToTwips(qRound(press->position().x())),
+                       pixelsToTwips(qRound(press->position().y())));
+    } else if (event->type() == QEvent::KeyRelease) {
         m_previewedKey = nullptr;
     } else if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
                static_cast<QWidget*>(watched)->window() == this) {
@@ -237,6 +272,8 @@ void Form::resizeEvent(QResizeEvent* event) {
 
 void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (const std::optional<int> height = std::exchange(m_pendingHeight, std::nullopt))
+        setHeight(*height);
     if (m_centered && !event->spontaneous() && screen() != nullptr) {
         QRect place = frameGeometry();
         place.moveCenter(screen()->availableGeometry().center());

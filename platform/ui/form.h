@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -69,6 +70,11 @@ public:
     // The outer size of the window in twips.
     int Width() const;
     int Height() const;
+    // Sets the outer height of the window in twips; the client area takes what the frame and
+    // the menu bar leave.
+    void setHeight(int twips);
+    // Opens a menu item's drop-down as a popup menu at the mouse pointer.
+    void PopupMenu(MenuItem* menu);
 
     // The area the window's top-level controls are placed in.
     QWidget* client() const { return m_client; }
@@ -104,6 +110,10 @@ protected:
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }
     // With key preview on: every key pressed in the window, first. KeyCode 0 swallows it.
     virtual void Form_KeyDown(int& KeyCode, int Shift) { (void)KeyCode, (void)Shift; }
+    // A mouse button pressed on the window's background (not on a control); position in twips.
+    virtual void Form_MouseDown(int Button, int Shift, double X, double Y) {
+        (void)Button, (void)Shift, (void)X, (void)Y;
+    }
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,6 +126,9 @@ private:
     void registerControl(QObject* control, const ControlName& name);
     void validateOnFocusChange(QWidget* old, QWidget* now);
     bool previewKey(QKeyEvent* event);
+    // A menu bar whose top-level items are all invisible is not shown.
+    void updateMenuBar();
+    int menuBarHeight() const;
 
     QVBoxLayout* m_layout;
     QWidget* m_client;
@@ -125,6 +138,7 @@ private:
     bool m_centered = false;
     bool m_keyPreview = false;
     bool m_restoringFocus = false;
+    std::optional<int> m_pendingHeight;
     const QEvent* m_previewedKey = nullptr;
     QPointer<QWidget> m_previewedReceiver;
 };

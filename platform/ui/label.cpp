@@ -1,5 +1,10 @@
 #include "platform/ui/label.h"
 
+#include "platform/ui/key_codes.h"
+#include "platform/ui/twips.h"
+
+#include <QMouseEvent>
+
 namespace ui {
 
 QString withoutAccessMarker(const QString& caption) {
@@ -20,12 +25,44 @@ Label::Label(QWidget* parent) : QLabel(parent) {
 }
 
 void Label::setCaption(const QString& caption) {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
-    setText(withoutAccessMarker(caption));
+    show(caption);
+    emit Change();
+}
+
+void Label::show(const QString& caption) {
+    // A CR LF pair is one line break on the screen.
+    QString shown = m_useMnemonic ? withoutAccessMarker(caption) : caption;
+    setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    if (m_growsWithText)
+        resize(width(), heightForWidth(width()));
 }
 
 void Label::setSingleBorder(bool on) {
     setFrameStyle(on ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+}
+
+void Label::setUseMnemonic(bool on) {
+    m_useMnemonic = on;
+    show(m_caption);
+}
+
+void Label::setGrowsWithText(bool on) {
+    m_growsWithText = on;
+    setWordWrap(on);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    show(m_caption);
+}
+
+void Label::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown(mouseButton(event->button()), shiftState(event->modifiers()),
+                   pixelsToTwips(qRound(event->position().x())),
+                   pixelsToTwips(qRound(event->position().y())));
+    QLabel::mousePressEvent(event);
+    // The press is this control's; the window behind it does not see it as its own.
+    event->accept();
 }
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
-// A label: a caption drawn on the window, optionally with a single border.
+// A label: a caption drawn on the window, optionally with a single border. Change runs when the
+// caption changes; a label that grows with its text keeps its width, wraps its lines at it and
+// takes the height of its text.
 #include "platform/ui/captioned.h"
 
 #include <QLabel>
@@ -15,9 +17,25 @@ public:
     void setCaption(const QString& caption) override;
     // A single sunken border, as the value labels of statistics have.
     void setSingleBorder(bool on);
+    // Off: "&" is drawn as it stands instead of marking an access key.
+    void setUseMnemonic(bool on);
+    // Wraps the caption at the label's width and grows or shrinks its height to the text.
+    void setGrowsWithText(bool on);
+
+signals:
+    void Change();
+    // Button 1 left, 2 right, 4 middle; shift state as for keys; position in twips.
+    void MouseDown(int Button, int Shift, double X, double Y);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void show(const QString& caption);
+
     QString m_caption;
+    bool m_useMnemonic = true;
+    bool m_growsWithText = false;
 };
 
 } // namespace ui

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text box. KeyPress lets a handler change or swallow (KeyAscii = 0) each typed
 // character; Validate runs when the focus leaves for another control of the same window, and a
-// handler that sets Cancel keeps the focus in the box.
+// handler that sets Cancel keeps the focus in the box. GotFocus runs when the box receives the
+// focus.
 #include <QLineEdit>
 
 namespace ui {
@@ -15,14 +16,21 @@ public:
     void setText(const QString& text) { QLineEdit::setText(text); }
     bool Locked() const { return isReadOnly(); }
     void setLocked(bool on) { setReadOnly(on); }
+    // 1 a single border, 0 none.
+    int BorderStyle() const { return hasFrame() ? 1 : 0; }
+    void setBorderStyle(int style) { setFrame(style != 0); }
+    // Selects the whole text.
+    void selectAllText() { setSelection(0, static_cast<int>(text().size())); }
 
 signals:
     void KeyPress(int& KeyAscii);
     void Validate(int& Cancel);
     void Change();
+    void GotFocus();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 } // namespace ui

@@ -253,8 +253,13 @@ TEST_F(GlownaLayout, EachToolbarButtonRunsItsMenuItemsCommandAndSeparatorsNothin
         {"odczyt", "mnuodczyt"},     {"tara", "mnutara"},     {"rozpocznij", "mnuCiagla"},
         {"stabilny", "mnuStabilne"}, {"pomoc", "mnupomoc"},   {"wyjscie", "mnuwyjscie"},
     };
-    // Open, on an empty series, shows its file dialog at once.
+    // Open, on an empty series, shows its file dialog at once; the windows the other commands
+    // open modally close at once, and their boxes are answered.
     dialogs->answerFileDialog(std::nullopt);
+    for (int i = 0; i < 10; ++i) {
+        dialogs->answerMessageBox(ui::vbOK);
+        dialogs->answerModal([](ui::Form& form) { form.unload(); });
+    }
     QStringList ran;
     for (const ui::ControlEntry& entry : window.controls())
         if (auto* item = qobject_cast<ui::MenuItem*>(entry.object))

@@ -1,6 +1,5 @@
-// Weighings through the whole main window: the program started in a folder of its own, its link
-// to the simulated balance over loopback TCP, Read and Tare, the traffic log, and a dropped link
-// that the reconnect timer opens again.
+// Weighings through the whole main window: its link to the simulated balance, Read and Tare,
+// the traffic log, and a dropped link that the reconnect timer opens again.
 #include "app/core/comm_control.h"
 #include "app/windows/program.h"
 #include "app/windows/startup.h"
@@ -15,14 +14,10 @@
 #include "platform/ui/text_area.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
-#include "tests/support/controls_registration.h"
-#include "tests/support/simulated_balance.h"
-#include "tests/support/temp_folder.h"
+#include "tests/app/windows/running_program.h"
 #include "tests/support/wait.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -34,42 +29,8 @@ namespace {
 
 using test::SimulatedBalance;
 
-class GlownaWeighingTest : public ::testing::Test {
+class GlownaWeighingTest : public test::RunningProgramTest {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(test::registerBuiltControls());
-        // Serial ports are the links in a device folder of the test's own, never the
-        // machine's ports.
-        qputenv("PORTLYNX_SYSTEM_ROOT", devices().path().toLocal8Bit());
-        qputenv("PORTLYNX_DEVICES", devices().path().toLocal8Bit());
-    }
-    static test::TempFolder& devices() {
-        static test::TempFolder folder;
-        return folder;
-    }
-
-    GlownaWeighingTest() {
-        QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"),
-                    folder.filePath(QStringLiteral("dane.mdb")));
-        QFile(folder.filePath(QStringLiteral("dane.mdb")))
-            .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QDir(folder.path()).mkpath(QStringLiteral("Language"));
-    }
-
-    // Starts the program with its link to the balance on the port.
-    Glowna& start(quint16 port) {
-        return startWith("Type=1\r\nHostIP=127.0.0.1\r\nHostPort=" + QByteArray::number(port) +
-                         "\r\n");
-    }
-    Glowna& startWith(const QByteArray& settings) {
-        folder.write(QStringLiteral("ustawienia.ini"), "[ustawienia]\r\n" + settings);
-        EXPECT_EQ(Module1::Main(program), std::nullopt);
-        return program.glowna.get();
-    }
-    db::Recordset& rows(Glowna& glowna) { return *glowna.data.Adodc1.recordset(); }
-    bool waitForRows(Glowna& glowna, int count) {
-        return test::waitUntil([&] { return rows(glowna).RecordCount() == count; }, 10000);
-    }
     static std::vector<bool> commandsEnabled(const Glowna& glowna) {
         std::vector<bool> enabled;
         for (ui::MenuItem* item :
@@ -79,10 +40,6 @@ protected:
             enabled.push_back(glowna.Toolbar1->Buttons(key)->Enabled());
         return enabled;
     }
-
-    test::TempFolder folder;
-    ui::ScopedScriptedDialogs dialogs;
-    Program program{folder.path()};
 };
 
 TEST_F(GlownaWeighingTest, ReadStoresOneRowWithItsTenFieldsAndStatisticsFollow) {

@@ -282,6 +282,8 @@ TEST_F(StartupTest, TheGenerationPassRunsInsteadOfTheStartAndEndsTheProgram) {
     EXPECT_TRUE(file.contains("[D9]")) << file.toStdString();
     EXPECT_TRUE(file.contains("[D12]\r\nx=Teralis Pondero\r\n")) << file.toStdString();
     EXPECT_TRUE(file.contains("[D6]")) << file.toStdString();
+    for (const char* section : {"[D8]", "[D10]", "[D11]"})
+        EXPECT_TRUE(file.contains(section)) << section;
     // The pass loads the start window, whose load loads the main window.
     EXPECT_NE(program.glowna.ifLoaded(), nullptr);
 }
@@ -291,6 +293,7 @@ struct SuppliedFile {
     const char* plik;
     const char* tabela;
     const char* stabilny;
+    const char* wykresopcje;
 };
 
 class SuppliedLanguage : public StartupTest, public ::testing::WithParamInterface<SuppliedFile> {};
@@ -305,6 +308,9 @@ TEST_P(SuppliedLanguage, TranslatesTheMainWindowAndNeedsNoKeyAdded) {
     settings(" language=" + name.toLatin1() + "\r\nType=0\r\n");
     cancelOptions();
     ASSERT_EQ(Module1::Main(program), std::nullopt);
+    EXPECT_EQ(program.wykresopcje->Caption(), GetParam().wykresopcje);
+    program.wykres.get();
+    program.raport.get();
     EXPECT_EQ(folder.read("Language/" + name), supplied);
     Glowna& glowna = program.glowna.get();
     EXPECT_EQ(glowna.mnuplik->Caption(), GetParam().plik);
@@ -315,9 +321,11 @@ TEST_P(SuppliedLanguage, TranslatesTheMainWindowAndNeedsNoKeyAdded) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SuppliedLanguage,
     ::testing::Values(SuppliedFile{"Deutsch.lag", "&Datei",
-                                   "Messtabelle:", "Klicken Sie, um instabile Daten abzurufen."},
+                                   "Messtabelle:", "Klicken Sie, um instabile Daten abzurufen.",
+                                   "Diagrammeinstellungen"},
                       SuppliedFile{"English.lag", "&File",
-                                   "Measurement table:", "Click to get unstable data."}));
+                                   "Measurement table:", "Click to get unstable data.",
+                                   "Chart settings"}));
 
 class StartedProgram : public StartupTest {
 protected:

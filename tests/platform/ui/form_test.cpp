@@ -21,8 +21,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -320,6 +323,59 @@ TEST(Form, ASampleWindowRendersItsControls) {
     for (int x = box.left(); x < box.right() && !drawn; ++x)
         drawn = image.pixel(x, box.center().y()) != background;
     EXPECT_TRUE(drawn);
+}
+
+// A window with only a hidden popup menu and a label, which records presses on its background.
+class PopupSample : public ui::Form {
+public:
+    PopupSample() : Form(QStringLiteral("PopupSample")) {
+        setClientSize(6000, 3000);
+        mnu = addMenu("mnu", QStringLiteral("Menu"));
+        mnu->setVisible(false);
+        mnudrukuj = addMenu("mnudrukuj", QStringLiteral("&Drukuj"), mnu);
+        Label1 = add<ui::Label>("Label1", {120, 120, 2000, 300}, QStringLiteral("Tekst"));
+    }
+    ui::MenuItem* mnu;
+    ui::MenuItem* mnudrukuj;
+    ui::Label* Label1;
+    std::vector<int> presses;
+
+protected:
+    void Form_MouseDown(int Button, int, double, double) override { presses.push_back(Button); }
+};
+
+TEST(Form, AMenuBarWithOnlyHiddenMenusIsNotShownAndAPopupOpensTheirItems) {
+    PopupSample window;
+    window.Show();
+    ASSERT_NE(window.findChild<QMenuBar*>(), nullptr);
+    EXPECT_TRUE(window.findChild<QMenuBar*>()->isHidden());
+    EXPECT_EQ(window.ScaleHeight(), 3000);
+    window.PopupMenu(window.mnu);
+    EXPECT_TRUE(window.mnu->dropDown()->isVisible());
+    window.mnu->dropDown()->hide();
+    window.mnu->setVisible(true);
+    EXPECT_FALSE(window.findChild<QMenuBar*>()->isHidden());
+}
+
+TEST(Form, MouseDownOnTheBackgroundReachesTheWindowAndOnALabelOnlyTheLabel) {
+    PopupSample window;
+    window.Show();
+    QSignalSpy labelPresses(window.Label1, &ui::Label::MouseDown);
+    QTest::mouseClick(window.client(), Qt::RightButton, {}, QPoint(300, 150));
+    QTest::mouseClick(window.Label1, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(window.presses, std::vector<int>({ui::vbRightButton}));
+    ASSERT_EQ(labelPresses.size(), 1);
+    EXPECT_EQ(labelPresses[0][0].toInt(), ui::vbLeftButton);
+}
+
+TEST(Form, TheHeightIsTheOuterHeightBeforeAndAfterTheWindowShows) {
+    PopupSample window;
+    window.setHeight(4500);
+    window.Show();
+    EXPECT_EQ(window.Height(), 4500);
+    window.setHeight(6000);
+    EXPECT_EQ(window.Height(), 6000);
+    EXPECT_EQ(window.ScaleWidth(), 6000);
 }
 
 } // namespace
