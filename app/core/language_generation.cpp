@@ -47,7 +47,8 @@ void GenerujPlikJezykowy(ProgramState& state, const TranslatedWindows& windows,
             modOpisyDodatkowe::TranslateForm(state, (*load)());
 
     // Left on, the flag would make every later start run the pass again and end at once.
-    INI::WriteINI(modOpisyDodatkowe::LanguageFilePath(state), QString(), kFlagKey, kFlagOff);
+    if (const auto language = modOpisyDodatkowe::LanguageFilePath(state))
+        INI::WriteINI(*language, QString(), kFlagKey, kFlagOff);
     endProgram();
 }
 

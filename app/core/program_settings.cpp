@@ -1,5 +1,6 @@
 #include "app/core/program_settings.h"
 
+#include "app/core/file_names.h"
 #include "app/core/ini_file.h"
 #include "app/core/program_state.h"
 
@@ -50,13 +51,19 @@ bool BooleanSetting(const QString& text, const SettingKey& key) {
     }
 }
 
+// A name of a file in a fixed folder: a text that names a folder too gives the key's default.
+QString FileNameSetting(const QString& text, const SettingKey& key) {
+    return text.isEmpty() || IsBareFileName(text) ? text : key.defaultValue.toString();
+}
+
 } // namespace
 
 void WczytajUstawienia(ProgramState& state) {
     using namespace SettingKeys;
     state.FastExportEnabled =
         BooleanSetting(ReadSetting(state, kFastExportEnabled), kFastExportEnabled);
-    state.FastExportFileName = ReadSetting(state, kFastExportFileName);
+    state.FastExportFileName = FileNameSetting(ReadSetting(state, kFastExportFileName),
+                                               kFastExportFileName);
     state.PomiarShowNote = BooleanSetting(ReadSetting(state, kPomiarShowNote), kPomiarShowNote);
     state.PomiarShowSave = BooleanSetting(ReadSetting(state, kPomiarShowSave), kPomiarShowSave);
     state.CmdSendUnstable = ReadSetting(state, kCmdSendUnstable);

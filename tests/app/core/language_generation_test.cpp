@@ -80,4 +80,13 @@ TEST_F(LanguageGenerationTest, KeepsTheTranslationsAlreadyInTheFile) {
     EXPECT_TRUE(file.contains("\r\nMSG_5=Exit?\r\n"));
 }
 
+TEST_F(LanguageGenerationTest, ALanguageSettingOutsideTheLanguageFolderIsNeverWritten) {
+    m_program.write(QStringLiteral("victim.txt"), "keep");
+    m_program.state.PlikJezykowy = QStringLiteral("..\\victim.txt");
+    addWindow(QStringLiteral("Pasek"), QStringLiteral("Tworzenie raportu"));
+    generate();
+    EXPECT_EQ(m_ends, 1);
+    EXPECT_EQ(m_program.read(QStringLiteral("victim.txt")), "keep");
+}
+
 } // namespace
