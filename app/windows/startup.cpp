@@ -44,6 +44,9 @@ void start(Program& program) {
     state.NrWagi = ReadSetting(state, SettingKeys::kNrWagi);
     state.AppTitle = ApplicationTitle(state.NrWagi);
     ui::setAppTitle(state.AppTitle);
+    // A settings file that holds no settings reads as defaults: the user learns which file it is.
+    if (const auto fault = SettingsFileFault(state))
+        ui::MsgBox(*fault, ui::vbExclamation, state.AppTitle);
     state.PlikJezykowy = ReadSetting(state, SettingKeys::kLanguage);
     state.PlikPomocy = HelpFileName(state.PlikJezykowy);
     mUstawienia::WczytajUstawienia(state);

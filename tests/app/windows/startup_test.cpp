@@ -16,6 +16,7 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
@@ -153,7 +154,8 @@ TEST_F(StartupTest, ASourceThatIsNoNumberEndsWithMessageOne) {
     EXPECT_EQ(Module1::Main(program), 1);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "Program nie został poprawnie zainstalowany.\r\n Zainstaluj program "
-                               "ponownie");
+                               "ponownie\r\n" +
+                                   folder.filePath("ustawienia.ini") + ": [ustawienia] Type=x");
     EXPECT_EQ(boxes()[0].style, 64);
     EXPECT_EQ(boxes()[0].title, "Bład");
     EXPECT_FALSE(program.glowna.isLoaded());
@@ -164,10 +166,43 @@ TEST_F(StartupTest, AnotherLinkErrorShowsItsNumberAndDescription) {
     dialogs->answerMessageBox(1);
     EXPECT_EQ(Module1::Main(program), 1);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, "6  Overflow");
+    EXPECT_EQ(boxes()[0].text, "6  Overflow\r\n" + folder.filePath("ustawienia.ini") +
+                                   ": [ustawienia] Speed=99999999999");
     EXPECT_EQ(boxes()[0].style, 0);
     EXPECT_EQ(boxes()[0].title, "Teralis Pondero [1]");
     EXPECT_FALSE(program.glowna.isLoaded());
+}
+
+TEST_F(StartupTest, ASettingsFileOfBinaryGarbageIsNamedBeforeTheStartGoesOnWithDefaults) {
+    QByteArray garbage("\x7f\x45\x4c\x46\x02\x01\x01\x00", 8);
+    for (int i = 0; i < 256; ++i)
+        garbage.append(static_cast<char>(i * 37));
+    folder.write("ustawienia.ini", garbage);
+    dialogs->answerMessageBox(ui::vbOK);
+    dialogs->answerMessageBox(ui::vbOK);
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text, folder.filePath("ustawienia.ini") +
+                                   ": line 1 is neither a [section] nor a key=value setting.");
+    EXPECT_EQ(boxes()[0].style, ui::vbExclamation);
+    EXPECT_EQ(boxes()[1].title, "Communication Error");
+}
+
+TEST_F(StartupTest, AStoreTheStartCannotWriteIsNamedInTheMessageThatEndsIt) {
+    settings("Type=0\r\n");
+    dialogs->answerMessageBox(ui::vbOK);
+    std::optional<int> result;
+    {
+        test::FullDisk full;
+        result = Module1::Main(program);
+    }
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.contains(folder.filePath("dane.mdb")))
+        << boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes()[0].text.contains("disk is full"));
+    EXPECT_FALSE(program.glowna.isLoaded());
+    EXPECT_TRUE(QFile::exists(folder.filePath("dane.mdb")));
 }
 
 TEST_F(StartupTest, NoSourceLeavesTheLinkClosedAndTheWindowShown) {

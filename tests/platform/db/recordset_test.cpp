@@ -277,6 +277,22 @@ TEST_F(RecordsetTest, AValueTheFieldCannotTakeIsRefusedAtItsAssignmentAndTheRowS
     EXPECT_TRUE(read->Fields("Jm").isNull());
 }
 
+TEST_F(RecordsetTest, AWriteToAReadOnlyFileFailsWithATextNamingTheFile) {
+    auto recordset = open("select * from pomiary;");
+    recordset->file()->exec("PRAGMA query_only = 1");
+    recordset->AddNew();
+    recordset->setField("Masa", 5.0);
+    try {
+        recordset->Update();
+        FAIL() << "written to a read-only file";
+    } catch (const rt::RuntimeError& error) {
+        EXPECT_EQ(error.description(),
+                  db::jetText(db::JetFailure::ReadOnly, recordset->file()->path()));
+        EXPECT_TRUE(error.description().contains("sample.mdb")) << error.description().toStdString();
+    }
+    recordset->file()->exec("PRAGMA query_only = 0");
+}
+
 TEST_F(RecordsetTest, AWriteOnAFullDiskFailsWithATextNamingTheFileAndTheReason) {
     auto recordset = open("select * from pomiary;");
     recordset->AddNew();
