@@ -8,6 +8,9 @@
 #include "app/windows/program.h"
 #include "platform/core/runtime_error.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/standard_texts.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -49,6 +52,8 @@ void start(Program& program) {
         ui::MsgBox(*fault, ui::vbExclamation, state.AppTitle);
     state.PlikJezykowy = ReadSetting(state, SettingKeys::kLanguage);
     state.PlikPomocy = HelpFileName(state.PlikJezykowy);
+    // The standard buttons of the boxes and dialogs speak the language the file is named after.
+    ui::useStandardTextsOf(QFileInfo(state.PlikJezykowy).completeBaseName());
     mUstawienia::WczytajUstawienia(state);
     mUstawienia::ZapiszUstawienia(state);
 

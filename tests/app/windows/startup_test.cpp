@@ -21,7 +21,9 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QSettings>
 #include <QTcpServer>
@@ -203,6 +205,18 @@ TEST_F(StartupTest, AStoreTheStartCannotWriteIsNamedInTheMessageThatEndsIt) {
     EXPECT_TRUE(boxes()[0].text.contains("disk is full"));
     EXPECT_FALSE(program.glowna.isLoaded());
     EXPECT_TRUE(QFile::exists(folder.filePath("dane.mdb")));
+}
+
+TEST_F(StartupTest, TheStandardButtonsSpeakTheLanguageOfTheLanguageFile) {
+    for (const auto& [file, cancel] : {std::pair{"Polski.lag", "Anuluj"},
+                                       std::pair{"Deutsch.lag", "Abbrechen"},
+                                       std::pair{"English.lag", "Cancel"}}) {
+        settings(QByteArray(" language=") + file + "\r\nType=0\r\n");
+        ASSERT_EQ(Module1::Main(program), std::nullopt);
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), cancel) << file;
+        program.glowna.unload();
+    }
 }
 
 TEST_F(StartupTest, NoSourceLeavesTheLinkClosedAndTheWindowShown) {
