@@ -33,6 +33,13 @@ const TranslatedWindows::Loader* TranslatedWindows::find(const QString& name) co
     return nullptr;
 }
 
+std::vector<QString> TranslatedWindows::names() const {
+    std::vector<QString> names;
+    for (const Entry& entry : m_windows)
+        names.push_back(entry.name);
+    return names;
+}
+
 namespace Module1 {
 
 void GenerujPlikJezykowy(ProgramState& state, const TranslatedWindows& windows,

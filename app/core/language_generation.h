@@ -12,8 +12,8 @@ namespace ui {
 class Form;
 }
 
-// The windows the generation pass translates; each window adds itself with a function that
-// loads it (running its own load) and gives it back.
+// The translated windows the program has; each window adds itself with a function that loads it
+// (running its own load) and gives it back. The generation pass takes those of its own list.
 class TranslatedWindows {
 public:
     using Loader = std::function<ui::Form&()>;
@@ -21,6 +21,8 @@ public:
     void add(const QString& name, Loader load);
     // The loader of the window with that name, nullptr when none was added.
     const Loader* find(const QString& name) const;
+    // The names of the windows added, in the order they were added.
+    std::vector<QString> names() const;
 
 private:
     struct Entry {

@@ -17,16 +17,6 @@ namespace {
 // The run time's number for a failure that carries no number of its own.
 constexpr int kInternalError = 51;
 
-// The windows the generation pass translates, as far as the program has them.
-TranslatedWindows translatedWindows(Program& program) {
-    TranslatedWindows windows;
-    windows.add(QStringLiteral("Glowna"),
-                [&program]() -> ui::Form& { return program.glowna.get(); });
-    windows.add(QStringLiteral("Startowa"),
-                [&program]() -> ui::Form& { return program.startowa.get(); });
-    return windows;
-}
-
 // A failure while the start window or the main window is built: reported, and no window is left
 // half built.
 [[noreturn]] void failedStart(Program& program, int number, const QString& description) {
@@ -39,6 +29,19 @@ TranslatedWindows translatedWindows(Program& program) {
 } // namespace
 
 namespace Module1 {
+
+TranslatedWindows TranslatedWindowsOf(Program& program) {
+    TranslatedWindows windows;
+    windows.add(QStringLiteral("Glowna"),
+                [&program]() -> ui::Form& { return program.glowna.get(); });
+    windows.add(QStringLiteral("Pasek"), [&program]() -> ui::Form& { return program.pasek.get(); });
+    windows.add(QStringLiteral("Startowa"),
+                [&program]() -> ui::Form& { return program.startowa.get(); });
+    windows.add(QStringLiteral("frmLanguage"),
+                [&program]() -> ui::Form& { return program.language.get(); });
+    return windows;
+}
+
 namespace {
 
 // Main's steps; ends the program by Program::End where the start ends it.
@@ -59,7 +62,7 @@ void start(Program& program) {
 
     if (modOpisyDodatkowe::LangString(state, QString(), QStringLiteral("ok"),
                                       QStringLiteral("n")) == QLatin1String("y")) {
-        GenerujPlikJezykowy(state, translatedWindows(program), [] { Program::End(0); });
+        GenerujPlikJezykowy(state, TranslatedWindowsOf(program), [] { Program::End(0); });
         Program::End(0);
     }
 
