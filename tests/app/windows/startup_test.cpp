@@ -21,8 +21,12 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QPushButton>
 #include <QFile>
 #include <QSettings>
@@ -394,6 +398,34 @@ TEST_F(StartedProgram, TickingTheStatisticsBoxWithTwoRowsComputesTheFigures) {
     EXPECT_EQ(glowna->lblSuma->Caption(), "4.0000");
     const QString grabs = qEnvironmentVariable("POMIAR_GRAB_FOLDER", folder.path());
     EXPECT_TRUE(test::grabToPng(glowna, QDir(grabs).filePath("glowna_two_rows.png")));
+}
+
+TEST_F(StartedProgram, AllSevenColumnsFitTheGridAndAWeighingShowsWhole) {
+    db::Recordset* rows = glowna->data.Adodc1.recordset();
+    for (int row = 1; row <= 40; ++row) {
+        rows->AddNew();
+        rows->setField("Lp", row * 250);
+        rows->setField("data", QDateTime(QDate(2026, 12, 17), QTime(0, 0)));
+        rows->setField("Godzina", QDateTime(QDate(2026, 12, 17), QTime(23, 59, 58)));
+        rows->setField("Timer", 86399);
+        rows->setField("Masa", -12345.6789);
+        rows->setField("Jm", "%");
+        rows->setField("Opis", "probka");
+        rows->Update();
+    }
+    glowna->Show();
+    QApplication::processEvents();
+    ui::DataGrid& grid = *glowna->DataGrid1;
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << "all seven columns fit the grid";
+    const QHeaderView& header = *grid.horizontalHeader();
+    const int padding = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (int visual = 0; visual < grid.ColumnCount(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        const QString text = grid.model()->index(0, logical).data().toString();
+        EXPECT_LE(grid.fontMetrics().horizontalAdvance(text) + padding, grid.columnWidth(logical))
+            << text.toStdString();
+    }
+    EXPECT_TRUE(test::grabToPng(glowna, QDir(QDir::tempPath()).filePath("glowna_columns.png")));
 }
 
 TEST_F(StartedProgram, TickingTheBoxWithAFormatThatDoesNotReadBackLeavesTheProgramRunning) {
