@@ -51,8 +51,8 @@ bool isLocaleNumber(const QString& text) {
 }
 
 // The mass of a frame: the number before the first "%" for a percentage, else the number at
-// the start.
-// A decimal comma ends the number. A number beyond the range of a double fails with an overflow.
+// the start. A decimal comma ends the number; one beyond the range of a double fails with an
+// overflow.
 double massOf(const QString& s, const QString& u) {
     if (u.startsWith(u'%'))
         return CheckedLeadingNumber(s.left(s.indexOf(u'%')));
