@@ -9,6 +9,6 @@ struct ProgramState;
 QString HelpFileName(const QString& plikJezykowy);
 
 // ProgramFolder + "/Language/" + PlikPomocy when PlikPomocy is a bare file name and a file of
-// that name is anywhere in the tree below the folder "Language"; otherwise the English help file in that folder, whether or not
-// it exists.
+// that name is anywhere in the tree below the folder "Language"; otherwise the English help file in
+// that folder, whether or not it exists.
 QString HelpFilePath(const ProgramState& state);

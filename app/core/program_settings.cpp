@@ -104,8 +104,8 @@ void WczytajUstawienia(ProgramState& state) {
     using namespace SettingKeys;
     state.FastExportEnabled =
         BooleanSetting(ReadSetting(state, kFastExportEnabled), kFastExportEnabled);
-    state.FastExportFileName = FileNameSetting(ReadSetting(state, kFastExportFileName),
-                                               kFastExportFileName);
+    state.FastExportFileName =
+        FileNameSetting(ReadSetting(state, kFastExportFileName), kFastExportFileName);
     state.PomiarShowNote = BooleanSetting(ReadSetting(state, kPomiarShowNote), kPomiarShowNote);
     state.PomiarShowSave = BooleanSetting(ReadSetting(state, kPomiarShowSave), kPomiarShowSave);
     state.CmdSendUnstable = ReadSetting(state, kCmdSendUnstable);

@@ -214,8 +214,8 @@ QVariant toStored(const QVariant& value, std::optional<DataType> type) {
     case dbText:
     case dbMemo:
         if (value.typeId() == QMetaType::Double)
-            return QVariant(QString::number(
-                LocaleNumber::writableInFifteenDigits(value.toDouble()), 'g', 15));
+            return QVariant(
+                QString::number(LocaleNumber::writableInFifteenDigits(value.toDouble()), 'g', 15));
         return QVariant(value.toString());
     }
     return value;

@@ -89,15 +89,28 @@ int fileUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer) {
 }
 
 const sqlite3_io_methods wrappedMethods = {
-    3,           fileClose,       fileRead,       fileWrite,
-    fileTruncate, fileSync,       fileSize,       fileLock,
-    fileUnlock,  fileCheckReservedLock, fileControl, fileSectorSize,
-    fileDeviceCharacteristics, fileShmMap, fileShmLock, fileShmBarrier,
-    fileShmUnmap, fileFetch,      fileUnfetch,
+    3,
+    fileClose,
+    fileRead,
+    fileWrite,
+    fileTruncate,
+    fileSync,
+    fileSize,
+    fileLock,
+    fileUnlock,
+    fileCheckReservedLock,
+    fileControl,
+    fileSectorSize,
+    fileDeviceCharacteristics,
+    fileShmMap,
+    fileShmLock,
+    fileShmBarrier,
+    fileShmUnmap,
+    fileFetch,
+    fileUnfetch,
 };
 
-int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags,
-             int* outFlags) {
+int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     auto* wrapped = reinterpret_cast<WrappedFile*>(file);
     wrapped->real = reinterpret_cast<sqlite3_file*>(wrapped + 1);
     const int rc = realVfs->xOpen(realVfs, name, wrapped->real, flags, outFlags);

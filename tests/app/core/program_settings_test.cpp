@@ -107,7 +107,8 @@ TEST(ProgramSettings, AFastExportNameThatNamesAFolderTooReadsAsTheDefault) {
         EXPECT_EQ(program.state.FastExportFileName, u"FastExportFile") << name.toStdString();
     }
     test::TestProgram program;
-    program.write(QStringLiteral("ustawienia.ini"), "[EXPORT]\r\nfastExportFileName=Wyniki.2026\r\n");
+    program.write(QStringLiteral("ustawienia.ini"),
+                  "[EXPORT]\r\nfastExportFileName=Wyniki.2026\r\n");
     mUstawienia::WczytajUstawienia(program.state);
     EXPECT_EQ(program.state.FastExportFileName, u"Wyniki.2026");
 }

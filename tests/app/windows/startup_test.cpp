@@ -24,12 +24,12 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QStyle>
-#include <QPushButton>
 #include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTcpServer>
 #include <QTest>
 
@@ -212,9 +212,9 @@ TEST_F(StartupTest, AStoreTheStartCannotWriteIsNamedInTheMessageThatEndsIt) {
 }
 
 TEST_F(StartupTest, TheStandardButtonsSpeakTheLanguageOfTheLanguageFile) {
-    for (const auto& [file, cancel] : {std::pair{"Polski.lag", "Anuluj"},
-                                       std::pair{"Deutsch.lag", "Abbrechen"},
-                                       std::pair{"English.lag", "Cancel"}}) {
+    for (const auto& [file, cancel] :
+         {std::pair{"Polski.lag", "Anuluj"}, std::pair{"Deutsch.lag", "Abbrechen"},
+          std::pair{"English.lag", "Cancel"}}) {
         settings(QByteArray(" language=") + file + "\r\nType=0\r\n");
         ASSERT_EQ(Module1::Main(program), std::nullopt);
         QDialogButtonBox buttons(QDialogButtonBox::Cancel);

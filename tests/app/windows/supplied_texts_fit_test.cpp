@@ -32,8 +32,8 @@ bool fits(const QWidget& control, const QString& caption, QString* need) {
     if (const auto* label = qobject_cast<const QLabel*>(&control)) {
         const int inner = control.width() - 2 * label->frameWidth() - 2 * label->margin();
         if (label->wordWrap()) {
-            const int height = metrics.boundingRect(QRect(0, 0, inner, 10000), Qt::TextWordWrap,
-                                                    text).height();
+            const int height =
+                metrics.boundingRect(QRect(0, 0, inner, 10000), Qt::TextWordWrap, text).height();
             *need = QStringLiteral("%1 px high, has %2").arg(height).arg(control.height());
             return height <= control.height() - 2 * label->frameWidth();
         }
@@ -64,8 +64,8 @@ protected:
                     folder.filePath("Language/" + file));
         QFile(folder.filePath("Language/" + file))
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        folder.write("ustawienia.ini", "[ustawienia]\r\n language=" + file.toLatin1() +
-                                           "\r\nType=0\r\n");
+        folder.write("ustawienia.ini",
+                     "[ustawienia]\r\n language=" + file.toLatin1() + "\r\nType=0\r\n");
     }
 
     test::TempFolder folder;
@@ -95,10 +95,10 @@ TEST_P(SuppliedTextsFit, EveryCaptionOfEveryTranslatedWindowFitsItsControl) {
     EXPECT_TRUE(tooNarrow.isEmpty()) << tooNarrow.join("\n").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SuppliedTextsFit,
-                         ::testing::Values("Deutsch.lag", "English.lag", "Polski.lag"),
-                         [](const auto& info) {
-                             return QString::fromLatin1(info.param).section('.', 0, 0).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, SuppliedTextsFit, ::testing::Values("Deutsch.lag", "English.lag", "Polski.lag"),
+    [](const auto& info) {
+        return QString::fromLatin1(info.param).section('.', 0, 0).toStdString();
+    });
 
 } // namespace

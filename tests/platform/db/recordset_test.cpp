@@ -288,7 +288,8 @@ TEST_F(RecordsetTest, AWriteToAReadOnlyFileFailsWithATextNamingTheFile) {
     } catch (const rt::RuntimeError& error) {
         EXPECT_EQ(error.description(),
                   db::jetText(db::JetFailure::ReadOnly, recordset->file()->path()));
-        EXPECT_TRUE(error.description().contains("sample.mdb")) << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains("sample.mdb"))
+            << error.description().toStdString();
     }
     recordset->file()->exec("PRAGMA query_only = 0");
 }
@@ -304,7 +305,8 @@ TEST_F(RecordsetTest, AWriteOnAFullDiskFailsWithATextNamingTheFileAndTheReason) 
     } catch (const rt::RuntimeError& error) {
         EXPECT_EQ(error.description(),
                   db::jetText(db::JetFailure::DiskFull, recordset->file()->path()));
-        EXPECT_TRUE(error.description().contains("sample.mdb")) << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains("sample.mdb"))
+            << error.description().toStdString();
     }
 }
 
