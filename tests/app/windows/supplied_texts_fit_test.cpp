@@ -5,8 +5,10 @@
 #include "app/windows/program.h"
 #include "app/windows/startup.h"
 #include "platform/ui/captioned.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/grab_window.h"
 #include "tests/support/temp_folder.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
@@ -51,6 +54,25 @@ bool fits(const QWidget& control, const QString& caption, QString* need) {
     return width <= control.width();
 }
 
+// The grid's column captions that do not fit their columns' widths.
+QStringList headersTooNarrow(const QString& name, const ui::DataGrid& grid) {
+    QStringList tooNarrow;
+    const QHeaderView& header = *grid.horizontalHeader();
+    const QFontMetrics metrics(header.font());
+    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    for (int visual = 0; visual < grid.ColumnCount(); ++visual) {
+        const QString caption = grid.Column(visual).caption;
+        const int width = metrics.horizontalAdvance(caption) + margins;
+        const int has = header.sectionSize(header.logicalIndex(visual));
+        if (width > has)
+            tooNarrow << QStringLiteral("%1 column \"%2\": %3 px wide, has %4")
+                             .arg(name, caption)
+                             .arg(width)
+                             .arg(has);
+    }
+    return tooNarrow;
+}
+
 class SuppliedTextsFit : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
@@ -80,7 +102,17 @@ TEST_P(SuppliedTextsFit, EveryCaptionOfEveryTranslatedWindowFitsItsControl) {
     int measured = 0;
     for (const QString& name : windows.names()) {
         ui::Form& window = (*windows.find(name))();
+        test::grabToPng(
+            &window,
+            QDir(QDir::tempPath())
+                .filePath(
+                    QStringLiteral("texts_%1_%2.png").arg(QString::fromLatin1(GetParam()), name)));
         for (const ui::ControlEntry& entry : window.controls()) {
+            if (const auto* grid = qobject_cast<const ui::DataGrid*>(entry.object)) {
+                measured += grid->ColumnCount();
+                tooNarrow << headersTooNarrow(name + "." + entry.name, *grid);
+                continue;
+            }
             const auto* control = qobject_cast<const QWidget*>(entry.object);
             const auto* captioned = dynamic_cast<const ui::Captioned*>(entry.object);
             if (control == nullptr || captioned == nullptr || captioned->Caption().isEmpty())
