@@ -2,9 +2,12 @@
 # Installs every Debian package the build, the tests and the program need. Safe to run again.
 set -euo pipefail
 
+# Real package names only: a name that another package merely provides never reads as
+# installed, and would send every run to the package manager.
 packages=(
     build-essential cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6charts6-dev libqt6opengl6-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
+    qt6-translations-l10n
     libsqlite3-dev sqlite3
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils python3 xvfb xauth xdotool imagemagick

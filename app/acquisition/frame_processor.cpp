@@ -51,11 +51,12 @@ bool isLocaleNumber(const QString& text) {
 }
 
 // The mass of a frame: the number before the first "%" for a percentage, else the number at
-// the start. A decimal comma ends the number.
+// the start. A decimal comma ends the number; one beyond the range of a double fails with an
+// overflow.
 double massOf(const QString& s, const QString& u) {
     if (u.startsWith(u'%'))
-        return LeadingNumber(s.left(s.indexOf(u'%')));
-    return LeadingNumber(s);
+        return CheckedLeadingNumber(s.left(s.indexOf(u'%')));
+    return CheckedLeadingNumber(s);
 }
 
 db::Recordset& rowsOf(db::DataControl& control) {
@@ -179,6 +180,13 @@ void FrameProcessor::PrzetworzRamke(QString s) {
         if (u.isEmpty())
             u = QStringLiteral("?");
     });
+    // A number too large for a double is no weighing.
+    double mass = 0;
+    if (drops([&] {
+            mass = massOf(s, u);
+            return false;
+        }))
+        return;
     step([&] {
         if (u == u"%" && !m_labels.caption(StatisticsLabel::lblLiczba).isEmpty())
             m_statistics.WyczyscStatystyki();
@@ -196,8 +204,6 @@ void FrameProcessor::PrzetworzRamke(QString s) {
     if (cycleWorkOn() && !m_controls.mnustart.Enabled() && !insideCycleWindow(elapsed))
         return;
 
-    double mass = 0;
-    step([&] { mass = massOf(s, u); });
     // A row the table refused is no weighing: the masses and statistics keep describing the
     // stored rows.
     if (!appendRow(t, elapsed, mass, u))
@@ -294,11 +300,14 @@ bool FrameProcessor::appendRow(const QDateTime& t, std::int32_t elapsed, double 
     set("Jm", u);
     set("LpTekst", QString::number(count));
     set("Opis", QStringLiteral(" "));
-    if (drops([&] {
-            rowsOf(m_data.Adodc1).Update();
-            return false;
-        }))
+    try {
+        rowsOf(m_data.Adodc1).Update();
+    } catch (const rt::RuntimeError& error) {
+        logError(error.description());
+        tellRefusedWeighing(error);
         return false;
+    }
+    m_storeRefusing = false;
     step([&] { rowsOf(m_data.Adodc1).Requery(); });
     step([&] {
         db::Recordset& rows = rowsOf(m_data.Adodc1);
@@ -306,4 +315,15 @@ bool FrameProcessor::appendRow(const QDateTime& t, std::int32_t elapsed, double 
         m_controls.DataGrid1.setRow(rows.AbsolutePosition() - 1);
     });
     return true;
+}
+
+void FrameProcessor::tellRefusedWeighing(const rt::RuntimeError& error) {
+    if (m_storeRefusing)
+        return;
+    // Set before the box, which lets further frames in while it is open.
+    m_storeRefusing = true;
+    step([&] {
+        ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") + error.description(),
+                   ui::vbCritical, m_state.AppTitle);
+    });
 }

@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+namespace rt {
+class RuntimeError;
+}
+
 struct DataControls;
 struct ProgramState;
 class SeriesStatistics;
@@ -43,6 +47,9 @@ private:
     bool cycleWorkOn() const;
     // Appends the weighing's row through the grid's data control; tells whether the table took it.
     bool appendRow(const QDateTime& t, std::int32_t elapsed, double mass, const QString& u);
+    // A weighing the store refused is lost: the user is told once per run of refusals (a box per
+    // frame would bury the window), naming the file and the reason; the log keeps every one.
+    void tellRefusedWeighing(const rt::RuntimeError& error);
 
     ProgramState& m_state;
     DataControls& m_data;
@@ -50,4 +57,6 @@ private:
     const StatisticsLabels& m_labels;
     FrameControls m_controls;
     AcquisitionWindow& m_window;
+    // The store refused the last weighing: the user has been told of this run of refusals.
+    bool m_storeRefusing = false;
 };

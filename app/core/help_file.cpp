@@ -1,5 +1,6 @@
 #include "app/core/help_file.h"
 
+#include "app/core/file_names.h"
 #include "app/core/program_state.h"
 
 #include "platform/core/ansi_text.h"
@@ -14,6 +15,7 @@ QString HelpFilePath(const ProgramState& state) {
     const QString folder = state.ProgramFolder + QStringLiteral("/Language/");
     char found[win32::MAX_PATH] = {};
     const bool exists =
+        IsBareFileName(state.PlikPomocy) &&
         win32::SearchTreeForFile(ansi::fromUnicode(folder).constData(),
                                  ansi::fromUnicode(state.PlikPomocy).constData(), found) != 0;
     return folder + (exists ? state.PlikPomocy : QStringLiteral("English.chm"));

@@ -33,6 +33,13 @@ const TranslatedWindows::Loader* TranslatedWindows::find(const QString& name) co
     return nullptr;
 }
 
+std::vector<QString> TranslatedWindows::names() const {
+    std::vector<QString> names;
+    for (const Entry& entry : m_windows)
+        names.push_back(entry.name);
+    return names;
+}
+
 namespace Module1 {
 
 void GenerujPlikJezykowy(ProgramState& state, const TranslatedWindows& windows,
@@ -49,7 +56,8 @@ void GenerujPlikJezykowy(ProgramState& state, const TranslatedWindows& windows,
             modOpisyDodatkowe::TranslateForm(state, (*load)());
 
     // Left on, the flag would make every later start run the pass again and end at once.
-    INI::WriteINI(modOpisyDodatkowe::LanguageFilePath(state), QString(), kFlagKey, kFlagOff);
+    if (const auto language = modOpisyDodatkowe::LanguageFilePath(state))
+        INI::WriteINI(*language, QString(), kFlagKey, kFlagOff);
     endProgram();
 }
 

@@ -16,8 +16,9 @@ namespace ui {
 class Form;
 }
 
-// The windows the generation pass translates; each window adds itself with a function that
-// loads it (running its own load) and gives it back. The printed report is added the same way.
+// The translated windows the program has; each window adds itself with a function that loads it
+// (running its own load) and gives it back. The generation pass takes those of its own list. The
+// printed report is added the same way.
 class TranslatedWindows {
 public:
     using Loader = std::function<ui::Form&()>;
@@ -28,6 +29,8 @@ public:
     const Loader* find(const QString& name) const;
     void setReport(ReportLoader load) { m_report = std::move(load); }
     const ReportLoader& report() const { return m_report; }
+    // The names of the windows added, in the order they were added.
+    std::vector<QString> names() const;
 
 private:
     struct Entry {

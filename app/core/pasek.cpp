@@ -17,7 +17,7 @@ Pasek::Pasek(ProgramState& state) : Form(QStringLiteral("Pasek")), m_state(state
     ProgressBar1 = add<ui::ProgressBar>("ProgressBar1", {360, 360, 3975, 255});
     Label1 = add<ui::Label>("Label1", {360, 120, 495, 195}, QStringLiteral("0%"));
     Label3 = add<ui::Label>("Label3", {2190, 120, 495, 195}, QStringLiteral("50%"));
-    Label2 = add<ui::Label>("Label2", {3960, 120, 495, 195}, QStringLiteral("100%"));
+    Label2 = add<ui::Label>("Label2", {3960, 120, 540, 195}, QStringLiteral("100%"));
 }
 
 void Pasek::Form_Load() {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 struct ProgramState;
 
 // ProgramFolder + "\ustawienia.ini", built anew at every access.
@@ -12,6 +14,15 @@ QString SettingsFilePath(const ProgramState& state);
 // One key of ustawienia.ini read with its reader's default, or written.
 QString ReadSetting(const ProgramState& state, const SettingKey& key);
 bool WriteSetting(const ProgramState& state, const SettingKey& key, const QString& value);
+
+// Where a setting lives, for a message that tells the user what to mend: the file, the section
+// and the key with the value read ("/opt/pomiar/ustawienia.ini: [ustawienia] Type=x").
+QString SettingLocation(const ProgramState& state, const SettingKey& key, const QString& value);
+
+// What makes the settings file unreadable as settings, naming the file and the first line that is
+// neither blank, a [section], a comment nor a key=value setting (binary garbage, for example);
+// none when the file is missing or readable.
+std::optional<QString> SettingsFileFault(const ProgramState& state);
 
 namespace mUstawienia {
 

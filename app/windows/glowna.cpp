@@ -83,14 +83,16 @@ Glowna::Glowna(Program& program)
 
     Frame1 = add<ui::Frame>("Frame1", {90, 450, 7740, 5175}, QStringLiteral("Tabela pomiarow:"));
     DataGrid1 = addIn<ui::DataGrid>(Frame1, "DataGrid1", {120, 240, 7545, 4815});
-    DataGrid1->AddColumn(QStringLiteral("Lp"), QStringLiteral("Lp"));
-    DataGrid1->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"));
+    // Widths that let all seven columns fit the grid, their captions, a date and a mass of the
+    // series shown whole in every supplied language; the description takes the rest.
+    DataGrid1->AddColumn(QStringLiteral("Lp"), QStringLiteral("Lp"), {}, 600);
+    DataGrid1->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), {}, 1200);
     DataGrid1->AddColumn(QStringLiteral("Godzina"), QStringLiteral("Godzina"),
-                         QStringLiteral("hh:mm:ss"));
-    DataGrid1->AddColumn(QStringLiteral("Timer"), QStringLiteral("Timer"));
+                         QStringLiteral("hh:mm:ss"), 960);
+    DataGrid1->AddColumn(QStringLiteral("Timer"), QStringLiteral("Timer"), {}, 750);
     DataGrid1->AddColumn(QStringLiteral("Odczyt"), QStringLiteral("Masa"),
-                         QStringLiteral("0.00000"));
-    DataGrid1->AddColumn(QStringLiteral("Jm"), QStringLiteral("Jm"));
+                         QStringLiteral("0.00000"), 1350);
+    DataGrid1->AddColumn(QStringLiteral("Jm"), QStringLiteral("Jm"), {}, 630);
     DataGrid1->AddColumn(QStringLiteral("Opis"), QStringLiteral("opis"));
     DataGrid1->setFormatter(formatCell);
 

@@ -13,6 +13,7 @@
 #include "app/windows/program.h"
 #include "app/windows/version.h"
 #include "platform/core/leading_number.h"
+#include "platform/core/line_end.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/runtime_error.h"
 #include "platform/profile/app_setting.h"
@@ -89,12 +90,31 @@ void Glowna::Form_Load() {
             DataGrid1->setColumnFormat(i, state.MasaFormat);
     m_program.dataEnvironment.Open(connection);
 
+    // A setting that does not convert is named in the message: its file, key and value.
+    QString where;
+    const auto fromSetting = [&](const SettingKey& key, const auto& apply) {
+        const QString value = ReadSetting(state, key);
+        try {
+            apply(value);
+        } catch (const rt::RuntimeError&) {
+            where = kCrLf + SettingLocation(state, key, value);
+            throw;
+        }
+    };
     try {
-        MSComm1->setSerialBaudRate(LocaleNumber::toLong(ReadSetting(state, SettingKeys::kSpeed)));
-        MSComm1->setSerialPort(LocaleNumber::toInteger(ReadSetting(state, SettingKeys::kComm)));
-        MSComm1->setNetRemoteHost(ReadSetting(state, SettingKeys::kHostIP));
-        MSComm1->setNetRemotePort(LocaleNumber::toLong(ReadSetting(state, SettingKeys::kHostPort)));
-        MSComm1->setCommSource(ReadSetting(state, SettingKeys::kType));
+        fromSetting(SettingKeys::kSpeed, [&](const QString& value) {
+            MSComm1->setSerialBaudRate(LocaleNumber::toLong(value));
+        });
+        fromSetting(SettingKeys::kComm, [&](const QString& value) {
+            MSComm1->setSerialPort(LocaleNumber::toInteger(value));
+        });
+        fromSetting(SettingKeys::kHostIP,
+                    [&](const QString& value) { MSComm1->setNetRemoteHost(value); });
+        fromSetting(SettingKeys::kHostPort, [&](const QString& value) {
+            MSComm1->setNetRemotePort(LocaleNumber::toLong(value));
+        });
+        fromSetting(SettingKeys::kType,
+                    [&](const QString& value) { MSComm1->setCommSource(value); });
         MSComm1->setCommOpen(true);
         if (!MSComm1->CommOpen())
             PokazOpcje();
@@ -105,9 +125,10 @@ void Glowna::Form_Load() {
         Toolbar1->Buttons(QStringLiteral("cykl"))->setImage(cycleWork ? 13 : 12);
     } catch (const rt::RuntimeError& error) {
         if (error.number() == rt::kTypeMismatch)
-            ui::MsgBox(state.Komunikaty[1], ui::vbInformation, state.Komunikaty[46]);
+            ui::MsgBox(state.Komunikaty[1] + where, ui::vbInformation, state.Komunikaty[46]);
         else
-            ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") + error.description(),
+            ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") +
+                           error.description() + where,
                        ui::vbOKOnly);
         unload();
         Program::End(1);

@@ -8,31 +8,14 @@
 #include "app/windows/program.h"
 #include "platform/core/runtime_error.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/standard_texts.h"
+
+#include <QFileInfo>
 
 namespace {
 
 // The run time's number for a failure that carries no number of its own.
 constexpr int kInternalError = 51;
-
-// The windows the generation pass translates, as far as the program has them.
-TranslatedWindows translatedWindows(Program& program) {
-    TranslatedWindows windows;
-    windows.add(QStringLiteral("Glowna"),
-                [&program]() -> ui::Form& { return program.glowna.get(); });
-    windows.add(QStringLiteral("frmObjetoscNurnika"),
-                [&program]() -> ui::Form& { return program.objetoscNurnika.get(); });
-    windows.add(QStringLiteral("Opcje"), [&program]() -> ui::Form& { return program.opcje.get(); });
-    windows.add(QStringLiteral("Startowa"),
-                [&program]() -> ui::Form& { return program.startowa.get(); });
-    windows.add(QStringLiteral("Raport"), [&program]() -> ui::Form& { return program.raport.get(); });
-    windows.add(QStringLiteral("Wykres"), [&program]() -> ui::Form& { return program.wykres.get(); });
-    windows.add(QStringLiteral("Wykresopcje"),
-                [&program]() -> ui::Form& { return program.wykresopcje.get(); });
-    windows.add(QStringLiteral("Zakonczenie"),
-                [&program]() -> ui::Form& { return program.zakonczenie.get(); });
-    windows.setReport([&program]() -> report::DataReport& { return program.raport1.get(); });
-    return windows;
-}
 
 // A failure while the start window or the main window is built: reported, and no window is left
 // half built.
@@ -46,6 +29,31 @@ TranslatedWindows translatedWindows(Program& program) {
 } // namespace
 
 namespace Module1 {
+
+TranslatedWindows TranslatedWindowsOf(Program& program) {
+    TranslatedWindows windows;
+    windows.add(QStringLiteral("Glowna"),
+                [&program]() -> ui::Form& { return program.glowna.get(); });
+    windows.add(QStringLiteral("Pasek"), [&program]() -> ui::Form& { return program.pasek.get(); });
+    windows.add(QStringLiteral("Startowa"),
+                [&program]() -> ui::Form& { return program.startowa.get(); });
+    windows.add(QStringLiteral("frmLanguage"),
+                [&program]() -> ui::Form& { return program.language.get(); });
+    windows.add(QStringLiteral("frmCommSelect"),
+                [&program]() -> ui::Form& { return program.commSelect.get(); });
+    windows.add(QStringLiteral("frmObjetoscNurnika"),
+                [&program]() -> ui::Form& { return program.objetoscNurnika.get(); });
+    windows.add(QStringLiteral("Opcje"), [&program]() -> ui::Form& { return program.opcje.get(); });
+    windows.add(QStringLiteral("Raport"), [&program]() -> ui::Form& { return program.raport.get(); });
+    windows.add(QStringLiteral("Wykres"), [&program]() -> ui::Form& { return program.wykres.get(); });
+    windows.add(QStringLiteral("Wykresopcje"),
+                [&program]() -> ui::Form& { return program.wykresopcje.get(); });
+    windows.add(QStringLiteral("Zakonczenie"),
+                [&program]() -> ui::Form& { return program.zakonczenie.get(); });
+    windows.setReport([&program]() -> report::DataReport& { return program.raport1.get(); });
+    return windows;
+}
+
 namespace {
 
 // Main's steps; ends the program by Program::End where the start ends it.
@@ -54,14 +62,19 @@ void start(Program& program) {
     state.NrWagi = ReadSetting(state, SettingKeys::kNrWagi);
     state.AppTitle = ApplicationTitle(state.NrWagi);
     ui::setAppTitle(state.AppTitle);
+    // A settings file that holds no settings reads as defaults: the user learns which file it is.
+    if (const auto fault = SettingsFileFault(state))
+        ui::MsgBox(*fault, ui::vbExclamation, state.AppTitle);
     state.PlikJezykowy = ReadSetting(state, SettingKeys::kLanguage);
     state.PlikPomocy = HelpFileName(state.PlikJezykowy);
+    // The standard buttons of the boxes and dialogs speak the language the file is named after.
+    ui::useStandardTextsOf(QFileInfo(state.PlikJezykowy).completeBaseName());
     mUstawienia::WczytajUstawienia(state);
     mUstawienia::ZapiszUstawienia(state);
 
     if (modOpisyDodatkowe::LangString(state, QString(), QStringLiteral("ok"),
                                       QStringLiteral("n")) == QLatin1String("y")) {
-        GenerujPlikJezykowy(state, translatedWindows(program), [] { Program::End(0); });
+        GenerujPlikJezykowy(state, TranslatedWindowsOf(program), [] { Program::End(0); });
         Program::End(0);
     }
 

@@ -1,6 +1,7 @@
 // VARIANT lifetime and the conversions between variant types that hosts rely on.
 #include "platform/automation/automation.h"
 #include "platform/automation/qt_variant.h"
+#include "platform/core/locale_number.h"
 
 #include <QLocale>
 
@@ -213,7 +214,7 @@ QString toText(const VARIANT& value) {
         toNumber(value, number);
         QLocale locale = QLocale::system();
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(number, 'g', 15);
+        return locale.toString(LocaleNumber::writableInFifteenDigits(number), 'g', 15);
     }
     }
 }

@@ -21,7 +21,8 @@ struct Digits {
 };
 
 Digits roundedDigits(double value, int decimals) {
-    const QString scientific = QString::number(std::fabs(value), 'e', 14);
+    const QString scientific =
+        QString::number(LocaleNumber::writableInFifteenDigits(std::fabs(value)), 'e', 14);
     const qsizetype exponentAt = scientific.indexOf(u'e');
     QString digits = scientific.left(exponentAt).remove(u'.');
     // The decimal point stands after `point` digits of `digits`.

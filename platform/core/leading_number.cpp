@@ -1,6 +1,10 @@
 #include "platform/core/leading_number.h"
 
+#include "platform/core/runtime_error.h"
+
 #include <QByteArray>
+
+#include <cmath>
 
 namespace {
 
@@ -51,9 +55,26 @@ void takeSign(Reader& reader, QByteArray& number) {
     }
 }
 
+// The conversion refuses a number beyond the range of a double and one too small for it alike;
+// the place of the first significant digit tells them apart.
+bool beyondRange(const QByteArray& number) {
+    const qsizetype e = number.indexOf('e');
+    const QByteArray mantissa = e < 0 ? number : number.left(e);
+    bool exponentOk = false;
+    const long long exponent = e < 0 ? 0 : number.mid(e + 1).toLongLong(&exponentOk);
+    if (e >= 0 && !exponentOk)
+        return !number.mid(e + 1).startsWith('-');
+    const qsizetype point = mantissa.contains('.') ? mantissa.indexOf('.') : mantissa.size();
+    for (qsizetype i = 0; i < mantissa.size(); ++i) {
+        if (mantissa[i] >= '1' && mantissa[i] <= '9')
+            return (i < point ? point - i : point - i + 1) + exponent > 0;
+    }
+    return false;
+}
+
 } // namespace
 
-double LeadingNumber(const QString& text) {
+double CheckedLeadingNumber(const QString& text) {
     Reader reader(text);
     QByteArray number;
     takeSign(reader, number);
@@ -76,5 +97,17 @@ double LeadingNumber(const QString& text) {
         else
             reader.rewind(mark);
     }
-    return number.toDouble();
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok && beyondRange(number))
+        rt::raise(rt::kOverflow);
+    return ok ? value : 0.0;
+}
+
+double LeadingNumber(const QString& text) {
+    try {
+        return CheckedLeadingNumber(text);
+    } catch (const rt::RuntimeError&) {
+        return 0.0;
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/core/runtime_error.h"
 #include "platform/core/user_locale.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -53,10 +54,15 @@ std::int32_t toLong(const QString& text) {
     return toLong(toDouble(text));
 }
 
+double writableInFifteenDigits(double value) {
+    constexpr double kLargestWritten = 1.79769313486231e308;
+    return std::clamp(value, -kLargestWritten, kLargestWritten);
+}
+
 QString toText(double value) {
     if (value == 0.0)
         return QStringLiteral("0");
-    QString text = QString::number(value, 'g', 15).toUpper();
+    QString text = QString::number(writableInFifteenDigits(value), 'g', 15).toUpper();
     text.replace(u'.', rt::UserLocale().decimalPoint());
     return text;
 }

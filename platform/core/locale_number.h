@@ -22,4 +22,9 @@ std::int32_t toLong(const QString& text);
 // very large and very small magnitudes are written with an exponent ("1E+15", "1E-05").
 QString toText(double value);
 
+// The value as 15 significant digits may write it: a magnitude that those digits would round
+// past the largest double (a text that reads back as no number) is taken down to the largest
+// magnitude they write, 1.79769313486231E+308. Every writer of 15 digits goes through it.
+double writableInFifteenDigits(double value);
+
 } // namespace LocaleNumber

@@ -178,12 +178,18 @@ void DatabaseFile::raiseLast(int resultCode) const {
         raiseJet(JetFailure::Locked);
     case SQLITE_MISMATCH:
         raiseJet(JetFailure::TypeMismatch);
+    case SQLITE_FULL:
+        raiseJet(JetFailure::DiskFull, m_path);
+    case SQLITE_READONLY:
+        raiseJet(JetFailure::ReadOnly, m_path);
+    case SQLITE_CANTOPEN:
+        raiseJet(JetFailure::CannotOpen, m_path);
     case SQLITE_ERROR:
         if (message.startsWith(QLatin1String("no such table: ")))
             raiseJet(JetFailure::TableNotFound, message.mid(15));
         raiseJet(JetFailure::InvalidSql, message);
     default:
-        raiseJet(JetFailure::DiskError);
+        raiseJet(JetFailure::DiskError, m_path);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/field_type.h"
 
+#include "platform/core/locale_number.h"
 #include "platform/core/timestamp.h"
 #include "platform/core/user_locale.h"
 #include "platform/db/jet_error.h"
@@ -70,6 +71,24 @@ std::optional<DataType> typeOfDeclared(const char* declaredType) {
     if (type == QLatin1String("LONGTEXT"))
         return dbMemo;
     return std::nullopt;
+}
+
+int sizeOfDeclared(const char* declaredType) {
+    static const QRegularExpression sized(QStringLiteral("\\((\\d+)\\)"));
+    const QRegularExpressionMatch match =
+        sized.match(QString::fromLatin1(declaredType ? declaredType : ""));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+void requireFieldRules(const QVariant& stored, std::optional<DataType> type, int size,
+                       const QString& field) {
+    if (stored.isNull() || (type != dbText && type != dbMemo))
+        return;
+    const QString text = stored.toString();
+    if (text.isEmpty())
+        raiseJet(JetFailure::ZeroLengthString, field);
+    if (type == dbText && size > 0 && text.size() > size)
+        raiseJet(JetFailure::FieldTooSmall);
 }
 
 QVariant fromStored(const QVariant& stored, std::optional<DataType> type) {
@@ -195,7 +214,8 @@ QVariant toStored(const QVariant& value, std::optional<DataType> type) {
     case dbText:
     case dbMemo:
         if (value.typeId() == QMetaType::Double)
-            return QVariant(QString::number(value.toDouble(), 'g', 15));
+            return QVariant(
+                QString::number(LocaleNumber::writableInFifteenDigits(value.toDouble()), 'g', 15));
         return QVariant(value.toString());
     }
     return value;

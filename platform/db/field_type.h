@@ -31,6 +31,15 @@ QString columnDefinition(const FieldDef& field);
 // value as SQLite gives it.
 std::optional<DataType> typeOfDeclared(const char* declaredType);
 
+// The size in characters of a text field from its declared type ("VARCHAR(2)" gives 2); 0 when
+// the declared type carries none.
+int sizeOfDeclared(const char* declaredType);
+
+// Fails as the table's rules would when the stored form of a value cannot go into the field: a
+// text longer than the field's size, or an empty text. `field` names the field in the text.
+void requireFieldRules(const QVariant& stored, std::optional<DataType> type, int size,
+                       const QString& field);
+
 // A stored value as the program sees it: a date field gives a date and time.
 QVariant fromStored(const QVariant& stored, std::optional<DataType> type);
 

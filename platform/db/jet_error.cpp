@@ -43,8 +43,16 @@ QString jetText(JetFailure failure, const QString& argument) {
         return QStringLiteral("Invalid SQL statement: %1").arg(argument);
     case JetFailure::Locked:
         return QStringLiteral("Could not update; currently locked.");
+    case JetFailure::DiskFull:
+        return QStringLiteral("Could not write to '%1'; the disk is full.").arg(argument);
+    case JetFailure::ReadOnly:
+        return QStringLiteral("Cannot update '%1'; the database or object is read-only.")
+            .arg(argument);
+    case JetFailure::CannotOpen:
+        return QStringLiteral("Cannot open '%1'; the file or its folder cannot be used.")
+            .arg(argument);
     case JetFailure::DiskError:
-        return QStringLiteral("Disk or network error.");
+        return QStringLiteral("Disk or network error on '%1'.").arg(argument);
     }
     return {};
 }

@@ -29,7 +29,10 @@ enum class JetFailure {
     ExtraCharacters,
     InvalidSql, // argument: the statement
     Locked,
-    DiskError,
+    DiskFull,   // argument: the file
+    ReadOnly,   // argument: the file
+    CannotOpen, // argument: the file
+    DiskError,  // argument: the file
 };
 
 // The engine's text for a failure.

@@ -74,6 +74,7 @@ void Recordset::Close() {
     forgetCachedRows();
     m_names.clear();
     m_types.clear();
+    m_sizes.clear();
     m_file.reset();
     m_position = 0;
     if (wasOpen)
@@ -86,9 +87,11 @@ void Recordset::load() {
         if (auto values = m_file->aggregates().evaluate(*m_file, m_selectSql, *m_aggregate)) {
             m_names.clear();
             m_types.clear();
+            m_sizes.clear();
             for (const AggregateColumn& column : m_aggregate->columns) {
                 m_names.append(column.name);
                 m_types.push_back(std::nullopt);
+                m_sizes.push_back(0);
             }
             m_rows = {Row{1, *values}};
             m_stamp = m_file->changeStamp();
@@ -99,9 +102,11 @@ void Recordset::load() {
     const int first = m_table ? 1 : 0;
     m_names.clear();
     m_types.clear();
+    m_sizes.clear();
     for (int column = first; column < select.columnCount(); ++column) {
         m_names.append(select.columnName(column));
         m_types.push_back(typeOfDeclared(select.declaredType(column)));
+        m_sizes.push_back(sizeOfDeclared(select.declaredType(column)));
     }
     std::vector<Row> rows;
     forgetCachedRows();
@@ -292,6 +297,9 @@ void Recordset::setField(const QString& name, const QVariant& value) {
     requireUpdatable();
     const int index = fieldIndex(name);
     const QVariant stored = toStored(value, m_types[index]);
+    // A value the field cannot take is refused here, at its assignment: the row being edited
+    // keeps the field's earlier value and can still be stored.
+    requireFieldRules(stored, m_types[index], m_sizes[index], m_names[index]);
     if (!m_edit) {
         m_edit = Edit{false, currentRow(), std::vector<bool>(m_names.size(), false), m_position};
     }

@@ -145,6 +145,7 @@ private:
     bool m_readOnly = true;
     QStringList m_names;
     std::vector<std::optional<DataType>> m_types;
+    std::vector<int> m_sizes; // text fields' sizes, 0 for the others
     std::vector<Row> m_rows;
     mutable std::vector<CachedBlock> m_cache;
     int m_position = 0; // -1 before the first row, size() after the last

@@ -2,6 +2,7 @@
 
 #include "platform/core/locale_number.h"
 #include "platform/core/user_locale.h"
+#include "platform/ui/twips.h"
 
 #include <QHeaderView>
 
@@ -52,6 +53,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setStretchLastSection(true);
     connect(this, &QTableView::clicked, this, &DataGrid::Click);
     connect(this, &QTableView::doubleClicked, this, &DataGrid::DblClick);
     connect(&m_columns, &QAbstractItemModel::modelReset, this, &DataGrid::matchColumns);
@@ -60,8 +62,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::RowColChange);
 }
 
-void DataGrid::AddColumn(const QString& caption, const QString& dataField, const QString& format) {
-    m_columns.columns.push_back({caption, dataField, format});
+void DataGrid::AddColumn(const QString& caption, const QString& dataField, const QString& format,
+                         int widthTwips) {
+    m_columns.columns.push_back({caption, dataField, format, widthTwips});
     matchColumns();
 }
 
@@ -113,6 +116,8 @@ void DataGrid::matchColumns() {
                 field.compare(m_columns.columns[column].dataField, Qt::CaseInsensitive) == 0) {
                 m_columns.columnOfSource[s] = column;
                 header->moveSection(header->visualIndex(s), visual++);
+                if (m_columns.columns[column].width > 0)
+                    header->resizeSection(s, twipsToPixels(m_columns.columns[column].width));
                 break;
             }
         }

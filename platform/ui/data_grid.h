@@ -15,6 +15,9 @@ struct GridColumn {
     QString dataField;
     // A format pattern ("hh:mm:ss", "0.00000"); "" shows the value as it is.
     QString format;
+    // The column's width in twips; 0 leaves the toolkit's default. The last column takes what
+    // the others leave of the grid's width.
+    int width = 0;
 };
 
 // Formats a value by a pattern; the program hands in its own pattern formatter.
@@ -39,7 +42,8 @@ class DataGrid : public QTableView {
 public:
     explicit DataGrid(QWidget* parent = nullptr);
 
-    void AddColumn(const QString& caption, const QString& dataField, const QString& format = {});
+    void AddColumn(const QString& caption, const QString& dataField, const QString& format = {},
+                   int widthTwips = 0);
     int ColumnCount() const { return static_cast<int>(m_columns.columns.size()); }
     // Columns are numbered from 0, left to right.
     const GridColumn& Column(int index) const { return m_columns.columns.at(index); }

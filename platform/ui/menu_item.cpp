@@ -19,8 +19,11 @@ MenuItem::~MenuItem() {
 
 void MenuItem::setCaption(const QString& caption) {
     m_caption = caption;
-    setSeparator(caption == u"-");
-    setText(caption);
+    // A separator keeps its caption as its key, but shows no text: a menu draws the text of a
+    // separator beside its line.
+    const bool separator = caption == u"-";
+    setSeparator(separator);
+    setText(separator ? QString() : caption);
 }
 
 void MenuItem::setChecked(bool on) {

@@ -1,5 +1,6 @@
 #include "tools/balance-sim/pty_line.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -56,6 +57,11 @@ bool PtyLine::createLink(const QString& linkPath, QString* error) {
         QFile::remove(linkPath);
     } else if (existing.exists()) {
         *error = linkPath + ": exists and is no symbolic link";
+        return false;
+    }
+    // The device folder does not exist on a fresh machine: the link makes its folder.
+    if (!QDir().mkpath(existing.absolutePath())) {
+        *error = existing.absolutePath() + ": cannot be created";
         return false;
     }
     if (::symlink(m_slavePath.toLocal8Bit().constData(), linkPath.toLocal8Bit().constData()) != 0) {

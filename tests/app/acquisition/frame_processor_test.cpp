@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/acquisition/acquisition_fixture.h"
+#include "tests/support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -324,16 +325,65 @@ TEST_F(FrameProcessorTest, ARunTimeErrorIsLoggedAndProcessingGoesOn) {
 TEST_F(FrameProcessorTest, ARowTheTableRefusesLeavesTheMassesAndStatisticsOfTheStoredRows) {
     receive("1 g\r\n");
     receive("3 g\r\n");
-    f.state.NrWagi = "123"; // longer than the field holds: the table refuses the row
-    receive("50 g\r\n");
+    {
+        test::FullDisk full;
+        dialogs->answerMessageBox(ui::vbOK);
+        receive("50 g\r\n");
+    }
     EXPECT_EQ(f.storedRows().size(), 2u);
     EXPECT_EQ(f.state.Wartosci.items(), std::vector<double>({1.0, 3.0}));
     EXPECT_EQ(f.labels.caption(StatisticsLabel::lblMax), "3.0000");
     EXPECT_EQ(f.errorLog().split("\r\n", Qt::SkipEmptyParts).size(), 1);
-    f.state.NrWagi = "1";
     receive("5 g\r\n");
     EXPECT_EQ(f.storedRows().size(), 3u);
     EXPECT_EQ(f.state.Wartosci.items(), std::vector<double>({1.0, 3.0, 5.0}));
+}
+
+TEST_F(FrameProcessorTest, WeighingsTheStoreRefusesAreToldOncePerRunOfRefusalsAndEachIsLogged) {
+    const QString store = f.folder.filePath("dane.mdb");
+    {
+        test::FullDisk full;
+        dialogs->answerMessageBox(ui::vbOK);
+        for (const char* frame : {"1 g\r\n", "2 g\r\n", "3 g\r\n"})
+            receive(frame);
+    }
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_TRUE(dialogs->shown()[0].text.contains(store)) << dialogs->shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogs->shown()[0].text.contains("disk is full"));
+    EXPECT_EQ(dialogs->shown()[0].style, ui::vbCritical);
+    const QStringList lines = f.errorLog().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[2].endsWith("disk is full.")) << lines[2].toStdString();
+
+    receive("4 g\r\n");
+    EXPECT_EQ(f.storedRows().size(), 1u) << "storing resumes once there is space";
+    test::FullDisk fullAgain;
+    dialogs->answerMessageBox(ui::vbOK);
+    receive("5 g\r\n");
+    EXPECT_EQ(dialogs->shown().size(), 2u) << "a new run of refusals is told again";
+}
+
+TEST_F(FrameProcessorTest, AFieldValueTheTableRefusesIsLeftOutAndTheWeighingStored) {
+    for (const QString& balance : {QString("123"), QString()}) {
+        f.state.NrWagi = balance;
+        receive("5 g\r\n");
+    }
+    const std::vector<StoredRow> rows = f.storedRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Masa, 5.0);
+    EXPECT_EQ(rows[1].Jm, "g");
+    EXPECT_TRUE(rows[0].Nr_wagi.isEmpty());
+    EXPECT_EQ(f.errorLog().split("\r\n", Qt::SkipEmptyParts).size(), 2);
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(FrameProcessorTest, ANumberTooLargeForADoubleIsNoWeighingAndIsLogged) {
+    receive("1e999 g\r\n");
+    EXPECT_TRUE(f.storedRows().empty());
+    EXPECT_EQ(f.errorLog().split("\r\n", Qt::SkipEmptyParts).size(), 1);
+    receive("1.7976931348623157e308 g\r\n");
+    ASSERT_EQ(f.storedRows().size(), 1u);
+    EXPECT_EQ(f.storedRows()[0].Masa, 1.7976931348623157e308);
 }
 
 } // namespace

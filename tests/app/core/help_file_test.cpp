@@ -37,4 +37,15 @@ TEST(HelpFile, AHelpFileAnywhereBelowTheLanguageFolderIsUsedElseTheEnglishOne) {
     }
 }
 
+TEST(HelpFile, AHelpFileNameThatNamesAFolderTooGivesTheEnglishOne) {
+    test::TestProgram program;
+    const QString language = program.state.ProgramFolder + QStringLiteral("/Language/");
+    program.write(QStringLiteral("Language/help/Deutsch.chm"), {});
+    for (const char* name :
+         {"help/Deutsch.chm", "help\\Deutsch.chm", "../Language/help/Deutsch.chm"}) {
+        program.state.PlikPomocy = QString::fromLatin1(name);
+        EXPECT_EQ(HelpFilePath(program.state), language + QStringLiteral("English.chm")) << name;
+    }
+}
+
 } // namespace

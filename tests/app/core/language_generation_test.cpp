@@ -96,4 +96,13 @@ TEST_F(LanguageGenerationTest, WritesThePrintedReportsSectionAfterTheMessages) {
     EXPECT_TRUE(file.contains("[Rp1]\r\nRP1_N=Raport z wazen\r\nPomiary=Pomiary\r\n[D7]"));
 }
 
+TEST_F(LanguageGenerationTest, ALanguageSettingOutsideTheLanguageFolderIsNeverWritten) {
+    m_program.write(QStringLiteral("victim.txt"), "keep");
+    m_program.state.PlikJezykowy = QStringLiteral("..\\victim.txt");
+    addWindow(QStringLiteral("Pasek"), QStringLiteral("Tworzenie raportu"));
+    generate();
+    EXPECT_EQ(m_ends, 1);
+    EXPECT_EQ(m_program.read(QStringLiteral("victim.txt")), "keep");
+}
+
 } // namespace

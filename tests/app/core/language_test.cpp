@@ -68,4 +68,29 @@ TEST(LangString, WithoutALanguageFileNameTheBuiltInTextIsUsedAndNothingIsWritten
     EXPECT_TRUE(QDir(program.path(QStringLiteral("Language"))).isEmpty());
 }
 
+TEST(LangString, ALanguageSettingThatIsNoBareLagFileNameCountsAsAMissingFileNeverWritten) {
+    for (const QString& name :
+         {QStringLiteral("..\\..\\victim.txt"), QStringLiteral("../victim.lag"),
+          QStringLiteral("..\\victim.lag"), QStringLiteral("/tmp/victim.lag"),
+          QStringLiteral("C:victim.lag"), QStringLiteral("victim.txt"), QStringLiteral("..")}) {
+        test::TestProgram program;
+        program.write(QStringLiteral("victim.txt"), "keep");
+        program.write(QStringLiteral("victim.lag"), "keep");
+        program.state.PlikJezykowy = name;
+        EXPECT_EQ(LangString(program.state, QStringLiteral("MSG"), QStringLiteral("MSG_5"),
+                             QStringLiteral("built-in")),
+                  u"built-in");
+        EXPECT_EQ(program.read(QStringLiteral("victim.txt")), "keep") << name.toStdString();
+        EXPECT_EQ(program.read(QStringLiteral("victim.lag")), "keep") << name.toStdString();
+        EXPECT_TRUE(QDir(program.path(QStringLiteral("Language"))).isEmpty());
+    }
+}
+
+TEST(LangString, ABareLagFileNameInAnyLetterCaseIsTheLanguageFile) {
+    test::TestProgram program;
+    program.state.PlikJezykowy = QStringLiteral("Deutsch.LAG");
+    LangString(program.state, QStringLiteral("MSG"), QStringLiteral("MSG_5"), QStringLiteral("x"));
+    EXPECT_TRUE(program.exists(QStringLiteral("Language/Deutsch.LAG")));
+}
+
 } // namespace

@@ -97,6 +97,22 @@ TEST(ProgramSettings, LoadTakesTheStoredValuesAndSaveWritesBooleansAsTrueOrFalse
                                                               "CMD_SEND_STABLE=SU\r\n");
 }
 
+TEST(ProgramSettings, AFastExportNameThatNamesAFolderTooReadsAsTheDefault) {
+    for (const QByteArray& name : {QByteArray("..\\..\\victim"), QByteArray("/tmp/victim"),
+                                   QByteArray("sub/victim"), QByteArray("..")}) {
+        test::TestProgram program;
+        program.write(QStringLiteral("ustawienia.ini"),
+                      "[EXPORT]\r\nfastExportFileName=" + name + "\r\n");
+        mUstawienia::WczytajUstawienia(program.state);
+        EXPECT_EQ(program.state.FastExportFileName, u"FastExportFile") << name.toStdString();
+    }
+    test::TestProgram program;
+    program.write(QStringLiteral("ustawienia.ini"),
+                  "[EXPORT]\r\nfastExportFileName=Wyniki.2026\r\n");
+    mUstawienia::WczytajUstawienia(program.state);
+    EXPECT_EQ(program.state.FastExportFileName, u"Wyniki.2026");
+}
+
 struct BooleanCase {
     QByteArray text;
     bool expected;

@@ -17,13 +17,20 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTcpServer>
 #include <QTest>
 
@@ -165,7 +172,8 @@ TEST_F(StartupTest, ASourceThatIsNoNumberEndsWithMessageOne) {
     EXPECT_EQ(Module1::Main(program), 1);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "Program nie został poprawnie zainstalowany.\r\n Zainstaluj program "
-                               "ponownie");
+                               "ponownie\r\n" +
+                                   folder.filePath("ustawienia.ini") + ": [ustawienia] Type=x");
     EXPECT_EQ(boxes()[0].style, 64);
     EXPECT_EQ(boxes()[0].title, "Bład");
     EXPECT_FALSE(program.glowna.isLoaded());
@@ -176,10 +184,57 @@ TEST_F(StartupTest, AnotherLinkErrorShowsItsNumberAndDescription) {
     dialogs->answerMessageBox(1);
     EXPECT_EQ(Module1::Main(program), 1);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, "6  Overflow");
+    EXPECT_EQ(boxes()[0].text, "6  Overflow\r\n" + folder.filePath("ustawienia.ini") +
+                                   ": [ustawienia] Speed=99999999999");
     EXPECT_EQ(boxes()[0].style, 0);
     EXPECT_EQ(boxes()[0].title, "Teralis Pondero [1]");
     EXPECT_FALSE(program.glowna.isLoaded());
+}
+
+TEST_F(StartupTest, ASettingsFileOfBinaryGarbageIsNamedBeforeTheStartGoesOnWithDefaults) {
+    QByteArray garbage("\x7f\x45\x4c\x46\x02\x01\x01\x00", 8);
+    for (int i = 0; i < 256; ++i)
+        garbage.append(static_cast<char>(i * 37));
+    folder.write("ustawienia.ini", garbage);
+    dialogs->answerMessageBox(ui::vbOK);
+    dialogs->answerMessageBox(ui::vbOK);
+    cancelOptions();
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    ASSERT_EQ(boxes().size(), 3u);
+    EXPECT_EQ(boxes()[0].text, folder.filePath("ustawienia.ini") +
+                                   ": line 1 is neither a [section] nor a key=value setting.");
+    EXPECT_EQ(boxes()[0].style, ui::vbExclamation);
+    EXPECT_EQ(boxes()[1].title, "Communication Error");
+}
+
+TEST_F(StartupTest, AStoreTheStartCannotWriteIsNamedInTheMessageThatEndsIt) {
+    settings("Type=0\r\n");
+    dialogs->answerMessageBox(ui::vbOK);
+    std::optional<int> result;
+    {
+        test::FullDisk full;
+        result = Module1::Main(program);
+    }
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.contains(folder.filePath("dane.mdb")))
+        << boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes()[0].text.contains("disk is full"));
+    EXPECT_FALSE(program.glowna.isLoaded());
+    EXPECT_TRUE(QFile::exists(folder.filePath("dane.mdb")));
+}
+
+TEST_F(StartupTest, TheStandardButtonsSpeakTheLanguageOfTheLanguageFile) {
+    for (const auto& [file, cancel] :
+         {std::pair{"Polski.lag", "Anuluj"}, std::pair{"Deutsch.lag", "Abbrechen"},
+          std::pair{"English.lag", "Cancel"}}) {
+        settings(QByteArray(" language=") + file + "\r\nType=0\r\n");
+        cancelOptions();
+        ASSERT_EQ(Module1::Main(program), std::nullopt);
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), cancel) << file;
+        program.glowna.unload();
+    }
 }
 
 TEST_F(StartupTest, NoSourceLeavesTheLinkClosedShowsTheOptionsAndThenTheWindow) {
@@ -377,6 +432,34 @@ TEST_F(StartedProgram, TickingTheStatisticsBoxWithTwoRowsComputesTheFigures) {
     EXPECT_EQ(glowna->lblSuma->Caption(), "4.0000");
     const QString grabs = qEnvironmentVariable("POMIAR_GRAB_FOLDER", folder.path());
     EXPECT_TRUE(test::grabToPng(glowna, QDir(grabs).filePath("glowna_two_rows.png")));
+}
+
+TEST_F(StartedProgram, AllSevenColumnsFitTheGridAndAWeighingShowsWhole) {
+    db::Recordset* rows = glowna->data.Adodc1.recordset();
+    for (int row = 1; row <= 40; ++row) {
+        rows->AddNew();
+        rows->setField("Lp", row * 250);
+        rows->setField("data", QDateTime(QDate(2026, 12, 17), QTime(0, 0)));
+        rows->setField("Godzina", QDateTime(QDate(2026, 12, 17), QTime(23, 59, 58)));
+        rows->setField("Timer", 86399);
+        rows->setField("Masa", -12345.6789);
+        rows->setField("Jm", "%");
+        rows->setField("Opis", "probka");
+        rows->Update();
+    }
+    glowna->Show();
+    QApplication::processEvents();
+    ui::DataGrid& grid = *glowna->DataGrid1;
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << "all seven columns fit the grid";
+    const QHeaderView& header = *grid.horizontalHeader();
+    const int padding = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (int visual = 0; visual < grid.ColumnCount(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        const QString text = grid.model()->index(0, logical).data().toString();
+        EXPECT_LE(grid.fontMetrics().horizontalAdvance(text) + padding, grid.columnWidth(logical))
+            << text.toStdString();
+    }
+    EXPECT_TRUE(test::grabToPng(glowna, QDir(QDir::tempPath()).filePath("glowna_columns.png")));
 }
 
 TEST_F(StartedProgram, TickingTheBoxWithAFormatThatDoesNotReadBackLeavesTheProgramRunning) {

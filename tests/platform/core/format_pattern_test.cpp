@@ -1,5 +1,6 @@
 #include "platform/core/format_pattern.h"
 
+#include "platform/core/locale_number.h"
 #include "platform/core/user_locale.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,14 @@ TEST_F(FormatPatternTest, NumberPatternsWriteTheirDigitsRoundedToTheirDecimals) 
     for (const auto& c : cases)
         EXPECT_EQ(FormatPattern(c.value, c.pattern), c.text)
             << c.value << " by " << c.pattern.toStdString();
+}
+
+TEST_F(FormatPatternTest, AMassNextToTheLargestDoubleIsWrittenAsDigitsThatReadBack) {
+    const QString text = FormatPattern(1.7976931348623157e308, "#0.0000");
+    EXPECT_TRUE(text.startsWith("179769313486231000")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(",0000"));
+    EXPECT_EQ(text.size(), 309 + 5);
+    EXPECT_EQ(FormatPattern(LocaleNumber::toDouble(text), "#0.0000"), text);
 }
 
 TEST_F(FormatPatternTest, DecimalPointIsWrittenAsTheLocaleSeparator) {

@@ -1,5 +1,7 @@
 #include "platform/core/leading_number.h"
 
+#include "platform/core/runtime_error.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,6 +27,14 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartAndStopsAtTheFirstOtherCharacter) {
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text.toStdString();
+}
+
+TEST(LeadingNumber, ANumberBeyondTheRangeOfADoubleGivesZeroOrFailsWhenChecked) {
+    EXPECT_EQ(LeadingNumber("1e999 g"), 0.0);
+    EXPECT_THROW(CheckedLeadingNumber("1e999 g"), rt::RuntimeError);
+    EXPECT_THROW(CheckedLeadingNumber("-1e999"), rt::RuntimeError);
+    EXPECT_EQ(CheckedLeadingNumber("1e-999"), 0.0);
+    EXPECT_EQ(CheckedLeadingNumber("1.7976931348623157e308"), 1.7976931348623157e308);
 }
 
 } // namespace

@@ -122,4 +122,15 @@ TEST_F(LocaleNumberTest, TextWrittenReadsBackAsTheSameNumber) {
         EXPECT_DOUBLE_EQ(LocaleNumber::toDouble(LocaleNumber::toText(value)), value);
 }
 
+TEST_F(LocaleNumberTest, MagnitudesNextToTheLargestDoubleAreWrittenAsTextThatReadsBack) {
+    useCommaLocale();
+    for (const double value : {1.7976931348623157e308, 1.797693134862315e308,
+                               -1.7976931348623157e308, 1.79769313486231e308}) {
+        const QString text = LocaleNumber::toText(value);
+        EXPECT_EQ(text, value > 0 ? "1,79769313486231E+308" : "-1,79769313486231E+308");
+        EXPECT_EQ(LocaleNumber::toText(LocaleNumber::toDouble(text)), text) << value;
+    }
+    EXPECT_EQ(LocaleNumber::toText(1.7976931348623e308), "1,7976931348623E+308");
+}
+
 } // namespace

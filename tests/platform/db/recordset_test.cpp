@@ -8,6 +8,7 @@
 #include "platform/db/database_file.h"
 #include "platform/db/jet_error.h"
 #include "tests/platform/db/sample_database.h"
+#include "tests/support/full_disk.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -281,14 +282,64 @@ TEST_F(RecordsetTest, WritesTheEngineRefusesFailWithItsTexts) {
 TEST_F(RecordsetTest, ARefusedWriteLeavesTheRecordsetUsableForTheNextRow) {
     auto recordset = open("select * from pomiary;");
     recordset->AddNew();
-    recordset->setField("Jm", "far too long");
-    EXPECT_THROW(recordset->Update(), rt::RuntimeError);
+    recordset->setField("Jm", "g");
+    {
+        test::FullDisk full;
+        EXPECT_THROW(recordset->Update(), rt::RuntimeError);
+    }
     EXPECT_FALSE(recordset->editing());
     recordset->AddNew();
     recordset->setField("Jm", "kg");
     recordset->Update();
     EXPECT_EQ(recordset->RecordCount(), 1);
     EXPECT_EQ(recordset->Fields("Jm"), QVariant("kg"));
+}
+
+TEST_F(RecordsetTest, AValueTheFieldCannotTakeIsRefusedAtItsAssignmentAndTheRowStoredWithoutIt) {
+    auto recordset = open("select * from pomiary;");
+    recordset->AddNew();
+    recordset->setField("Masa", 5.0);
+    EXPECT_THROW(recordset->setField("Nr_wagi", "123"), rt::RuntimeError);
+    EXPECT_THROW(recordset->setField("Jm", ""), rt::RuntimeError);
+    recordset->Update();
+    auto read = open("select * from pomiary;");
+    ASSERT_EQ(read->RecordCount(), 1);
+    EXPECT_EQ(read->Fields("Masa"), QVariant(5.0));
+    EXPECT_TRUE(read->Fields("Nr_wagi").isNull());
+    EXPECT_TRUE(read->Fields("Jm").isNull());
+}
+
+TEST_F(RecordsetTest, AWriteToAReadOnlyFileFailsWithATextNamingTheFile) {
+    auto recordset = open("select * from pomiary;");
+    recordset->file()->exec("PRAGMA query_only = 1");
+    recordset->AddNew();
+    recordset->setField("Masa", 5.0);
+    try {
+        recordset->Update();
+        FAIL() << "written to a read-only file";
+    } catch (const rt::RuntimeError& error) {
+        EXPECT_EQ(error.description(),
+                  db::jetText(db::JetFailure::ReadOnly, recordset->file()->path()));
+        EXPECT_TRUE(error.description().contains("sample.mdb"))
+            << error.description().toStdString();
+    }
+    recordset->file()->exec("PRAGMA query_only = 0");
+}
+
+TEST_F(RecordsetTest, AWriteOnAFullDiskFailsWithATextNamingTheFileAndTheReason) {
+    auto recordset = open("select * from pomiary;");
+    recordset->AddNew();
+    recordset->setField("Masa", 5.0);
+    test::FullDisk full;
+    try {
+        recordset->Update();
+        FAIL() << "written on a full disk";
+    } catch (const rt::RuntimeError& error) {
+        EXPECT_EQ(error.description(),
+                  db::jetText(db::JetFailure::DiskFull, recordset->file()->path()));
+        EXPECT_TRUE(error.description().contains("sample.mdb"))
+            << error.description().toStdString();
+    }
 }
 
 TEST_F(RecordsetTest, TheStatisticsQueryGivesTheSampleDeviationAndNoneForOneRow) {

@@ -166,6 +166,14 @@ TEST(BalanceSim, AnswersOverItsOwnPseudoTerminalThroughTheLink) {
     EXPECT_FALSE(QFileInfo(link).isSymLink());
 }
 
+TEST(BalanceSim, TheLinkMakesItsFolderOnAFreshMachine) {
+    test::TempFolder folder;
+    const QString link = folder.filePath("config/Portlynx/devices/com3");
+    Simulator simulator(QStringList{"--pty", "--link", link} + kSeededArguments);
+    ASSERT_TRUE(simulator.firstLine().startsWith("pty ")) << simulator.firstLine().toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
 TEST(BalanceSim, RefusesOptionsOutsideTheirBoundsWithExitCode2) {
     const QStringList cases[] = {
         {},
