@@ -230,10 +230,10 @@ TEST_F(StartupTest, TheStandardButtonsSpeakTheLanguageOfTheLanguageFile) {
           std::pair{"English.lag", "Cancel"}}) {
         settings(QByteArray(" language=") + file + "\r\nType=0\r\n");
         cancelOptions();
-        ASSERT_EQ(Module1::Main(program), std::nullopt);
+        Program started{folder.path()};
+        ASSERT_EQ(Module1::Main(started), std::nullopt);
         QDialogButtonBox buttons(QDialogButtonBox::Cancel);
         EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), cancel) << file;
-        program.glowna.unload();
     }
 }
 

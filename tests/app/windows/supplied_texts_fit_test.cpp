@@ -5,6 +5,7 @@
 #include "app/windows/program.h"
 #include "app/windows/startup.h"
 #include "platform/ui/captioned.h"
+#include "platform/ui/command_button.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/controls_registration.h"
@@ -96,6 +97,9 @@ protected:
 };
 
 TEST_P(SuppliedTextsFit, EveryCaptionOfEveryTranslatedWindowFitsItsControl) {
+    // Without a link the start shows the options window: it is cancelled.
+    dialogs->answerModal(
+        [](ui::Form& window) { window.find<ui::CommandButton>("Command2")->click(); });
     ASSERT_EQ(Module1::Main(program), std::nullopt);
     const TranslatedWindows windows = Module1::TranslatedWindowsOf(program);
     QStringList tooNarrow;
