@@ -117,6 +117,17 @@ Glowna::Glowna(Program& program)
                                                               *Timer2, *tmrCiecze, *DataGrid1},
                                                 *this);
     m_limits = std::make_unique<AcceptanceLimits>(program.state, *ChMax, *txtMax, *ChMin, *txtMin);
+    m_automatic = std::make_unique<AutomaticWork>(
+        program.state, data, *m_link, lTim2, lTim2L,
+        AutomaticControls{*mnustart, *mnustop, *mnupauza, *mnuCiagla, *mnuStabilne, *mnuodczyt,
+                          *Toolbar1, *Timer2},
+        *this);
+    m_continuous = std::make_unique<ContinuousTransmission>(
+        program.state, data, statistics, program.pasek, *m_link, lastStable,
+        TransmissionControls{*mnunowa, *mnuotworz, *mnuzapisz, *mnudrukuj, *mnuRaport, *mnuwykres,
+                             *mnustart, *mnuCiagla, *mnuStabilne, *Toolbar1, *ChMin, *txtMin,
+                             *ChMax, *txtMax},
+        *this);
     // The bound grid moves its data control's current row with its own, so the description
     // editor works on the row the user picked.
     connect(DataGrid1, &ui::DataGrid::RowColChange, this, [this] {
@@ -356,23 +367,18 @@ void Glowna::mnuotworz_Click() {}
 void Glowna::mnuzapisz_Click() {}
 void Glowna::mnudrukuj_Click() {}
 void Glowna::mnuwyjscie_Click() {}
-void Glowna::mnustart_Click() {}
-void Glowna::mnustop_Click() {}
-void Glowna::mnupauza_Click() {}
 void Glowna::mnuodczyt_Click() {
     m_link->mnuodczyt_Click();
 }
 void Glowna::mnutara_Click() {
     m_link->mnutara_Click();
 }
-void Glowna::mnuCiagla_Click() {}
 void Glowna::mnuStabilne_Click() {
     m_link->mnuStabilne_Click();
 }
 void Glowna::mnuRaport_Click() {}
 void Glowna::mnuwykres_Click() {}
 void Glowna::mnuopcje_Click() {}
-void Glowna::mnucykl_Click() {}
 void Glowna::mnuustwykres_Click() {}
 void Glowna::Languuage_Click() {
     m_program.language->showModal();
@@ -419,7 +425,7 @@ void Glowna::DebugText(const QString& message, const QString& direction) {
 void Glowna::AppendToReport(const QString&) {}
 void Glowna::HandToLiquidDensity(const QString&) {}
 void Glowna::UstawWykres() {}
-void Glowna::Timer2_Timer() {}
+void Glowna::UnloadWykres() {}
 void Glowna::tmrEthernet_Timer() {
     m_link->tmrEthernet_Timer();
 }

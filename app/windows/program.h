@@ -3,10 +3,13 @@
 // file, and the windows, each loaded on first touch.
 #include "app/core/pasek.h"
 #include "app/core/program_state.h"
+#include "app/windows/cykl.h"
 #include "app/windows/debug_form.h"
+#include "app/windows/film.h"
 #include "app/windows/frm_custom.h"
 #include "app/windows/frm_language.h"
 #include "app/windows/glowna.h"
+#include "app/windows/nowy.h"
 #include "app/windows/startowa.h"
 #include "platform/ui/form_ref.h"
 
@@ -39,4 +42,9 @@ struct Program {
     ui::FormRef<frmLanguage> language{[this] { return std::make_unique<frmLanguage>(state); }};
     // The progress window of long operations, shared by every window that walks a table.
     ui::FormRef<Pasek> pasek{[this] { return std::make_unique<Pasek>(state); }};
+    // The cycle settings, the editor of one cycle window, and the animation window of
+    // continuous transmission.
+    ui::FormRef<Cykl> cykl{[this] { return std::make_unique<Cykl>(*this); }};
+    ui::FormRef<Nowy> nowy{[this] { return std::make_unique<Nowy>(*this); }};
+    ui::FormRef<Film> film{[this] { return std::make_unique<Film>(*this); }};
 };

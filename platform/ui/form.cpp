@@ -180,14 +180,19 @@ bool Form::previewKey(QKeyEvent* event) {
         if (keyCode == 0)
             return true;
     }
-    if (event->key() == Qt::Key_Escape) {
-        for (const ControlEntry& entry : m_controls)
-            if (auto* button = qobject_cast<CommandButton*>(entry.object);
-                button != nullptr && button->isCancel() && button->isEnabled()) {
-                emit button->Click();
-                return true;
-            }
-    }
+    const bool escape = event->key() == Qt::Key_Escape;
+    // Enter on a push button presses that button itself.
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       qobject_cast<CommandButton*>(focusWidget()) == nullptr;
+    if (!escape && !enter)
+        return false;
+    for (const ControlEntry& entry : m_controls)
+        if (auto* button = qobject_cast<CommandButton*>(entry.object);
+            button != nullptr && button->isEnabled() &&
+            (escape ? button->isCancel() : button->isDefaultButton())) {
+            emit button->Click();
+            return true;
+        }
     return false;
 }
 

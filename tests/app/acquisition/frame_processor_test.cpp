@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         Dropped("FirstCharacterAboveAsciiDropped", QString::fromUtf8("\u0105"
                                                                      "12 g\r\n")),
         Dropped("ControlCharacterFirstDropped", "\x01"
-                                                "12 g\r\n")),
+                                                "12 g\r\n"),
+        Dropped("LateAcknowledgementOfTheEndOfStreamingDropped", "C0 A\r\n"),
+        Dropped("LateAcknowledgementOfStreamingDropped", "C1 A\r\n")),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameProcessorTest, AStoredRowCarriesItsTenFields) {

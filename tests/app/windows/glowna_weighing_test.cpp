@@ -15,14 +15,14 @@
 #include "platform/ui/text_area.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
-#include "tests/support/controls_registration.h"
+#include "tests/app/windows/started_program.h"
+#include "tests/support/simulated_balance.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -32,77 +32,18 @@
 
 namespace {
 
-// The simulated balance as its own process, listening on a loopback port or behind a
-// pseudo-terminal; it prints where it can be reached once it is ready.
-class SimulatedBalance {
-public:
-    explicit SimulatedBalance(quint16 port = 0) {
-        const auto match = QRegularExpression(R"(^listening 127\.0\.0\.1:(\d+)$)")
-                               .match(startWith({"--tcp", QString::number(port)}));
-        if (match.hasMatch())
-            m_port = static_cast<quint16>(match.captured(1).toUInt());
-    }
-    // A pseudo-terminal whose slave the link names as a serial port.
-    explicit SimulatedBalance(const QString& link) {
-        m_ready = startWith({"--pty", "--link", link}).startsWith("pty ");
-    }
-    ~SimulatedBalance() {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-    quint16 port() const { return m_port; }
-    bool ready() const { return m_ready || m_port != 0; }
-
-private:
-    QString startWith(const QStringList& arguments) {
-        m_process.setProgram(QStringLiteral(BALANCE_SIM));
-        m_process.setArguments(arguments);
-        m_process.start();
-        test::waitUntil([this] { return m_process.canReadLine(); }, 10000);
-        return QString::fromLatin1(m_process.readLine()).trimmed();
-    }
-
-    QProcess m_process;
-    quint16 m_port = 0;
-    bool m_ready = false;
-};
+using test::SimulatedBalance;
 
 class GlownaWeighingTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(test::registerBuiltControls());
-        // Serial ports are the links in a device folder of the test's own, never the
-        // machine's ports.
-        qputenv("PORTLYNX_SYSTEM_ROOT", devices().path().toLocal8Bit());
-        qputenv("PORTLYNX_DEVICES", devices().path().toLocal8Bit());
-    }
-    static test::TempFolder& devices() {
-        static test::TempFolder folder;
-        return folder;
-    }
-
-    GlownaWeighingTest() {
-        QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"),
-                    folder.filePath(QStringLiteral("dane.mdb")));
-        QFile(folder.filePath(QStringLiteral("dane.mdb")))
-            .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QDir(folder.path()).mkpath(QStringLiteral("Language"));
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartedProgram::prepareProcess()); }
+    static test::TempFolder& devices() { return test::StartedProgram::devices(); }
 
     // Starts the program with its link to the balance on the port.
-    Glowna& start(quint16 port) {
-        return startWith("Type=1\r\nHostIP=127.0.0.1\r\nHostPort=" + QByteArray::number(port) +
-                         "\r\n");
-    }
-    Glowna& startWith(const QByteArray& settings) {
-        folder.write(QStringLiteral("ustawienia.ini"), "[ustawienia]\r\n" + settings);
-        EXPECT_EQ(Module1::Main(program), std::nullopt);
-        return program.glowna.get();
-    }
-    db::Recordset& rows(Glowna& glowna) { return *glowna.data.Adodc1.recordset(); }
-    bool waitForRows(Glowna& glowna, int count) {
-        return test::waitUntil([&] { return rows(glowna).RecordCount() == count; }, 10000);
-    }
+    Glowna& start(quint16 port) { return started.startOnTcp(port); }
+    Glowna& startWith(const QByteArray& settings) { return started.startWith(settings); }
+    db::Recordset& rows(Glowna&) { return started.rows(); }
+    bool waitForRows(Glowna&, int count) { return started.waitForRows(count); }
     static std::vector<bool> commandsEnabled(const Glowna& glowna) {
         std::vector<bool> enabled;
         for (ui::MenuItem* item :
@@ -113,9 +54,10 @@ protected:
         return enabled;
     }
 
-    test::TempFolder folder;
-    ui::ScopedScriptedDialogs dialogs;
-    Program program{folder.path()};
+    test::StartedProgram started;
+    test::TempFolder& folder = started.folder;
+    ui::ScopedScriptedDialogs& dialogs = started.dialogs;
+    Program& program = started.program;
 };
 
 TEST_F(GlownaWeighingTest, ReadStoresOneRowWithItsTenFieldsAndStatisticsFollow) {

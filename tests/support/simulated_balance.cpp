@@ -1,0 +1,33 @@
+#include "tests/support/simulated_balance.h"
+
+#include "tests/support/wait.h"
+
+#include <QRegularExpression>
+
+namespace test {
+
+SimulatedBalance::SimulatedBalance(quint16 port, const QStringList& options) {
+    const auto match = QRegularExpression(R"(^listening 127\.0\.0\.1:(\d+)$)")
+                           .match(startWith(QStringList{"--tcp", QString::number(port)} + options));
+    if (match.hasMatch())
+        m_port = static_cast<quint16>(match.captured(1).toUInt());
+}
+
+SimulatedBalance::SimulatedBalance(const QString& link, const QStringList& options) {
+    m_ready = startWith(QStringList{"--pty", "--link", link} + options).startsWith("pty ");
+}
+
+SimulatedBalance::~SimulatedBalance() {
+    m_process.terminate();
+    m_process.waitForFinished(5000);
+}
+
+QString SimulatedBalance::startWith(const QStringList& arguments) {
+    m_process.setProgram(QStringLiteral(BALANCE_SIM));
+    m_process.setArguments(arguments);
+    m_process.start();
+    waitUntil([this] { return m_process.canReadLine(); }, 10000);
+    return QString::fromLatin1(m_process.readLine()).trimmed();
+}
+
+} // namespace test
