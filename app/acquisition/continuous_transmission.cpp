@@ -20,6 +20,7 @@
 #include "platform/core/timestamp.h"
 #include "platform/db/field_type.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menu_item.h"
@@ -81,8 +82,9 @@ const QString& entry(const QStringList& list, qsizetype i) {
     return list[i];
 }
 
-// The receive dates of a series are few: each text is read once.
-class DateTexts {
+// A date or time text as the store reads it, into its time stamp. Frames come many to a second
+// and the date seldom changes, so a text like the one before is not read again.
+class StampTexts {
 public:
     double stamp(const QString& text) {
         if (text != m_text) {
@@ -248,19 +250,20 @@ void ContinuousTransmission::importFrames(const QStringList& frames, const QStri
         lp = rows.Fields(QStringLiteral("Lp")).toInt() + 1;
     }
     ui::ProgressBar& bar = *m_pasek->ProgressBar1;
-    DateTexts dateTexts;
+    StampTexts dateTexts;
+    StampTexts timeTexts;
     const auto writeFrame = [&](qsizetype i) {
         const std::optional<Weighing> weighing = weighingOf(frames[i]);
         if (!weighing || refusedByLimits(weighing->mass))
             return;
         const double day = dateTexts.stamp(entry(dates, i));
-        const double timeOfDay = db::toStored(entry(times, i), db::dbDate).toDouble();
+        const double timeOfDay = timeTexts.stamp(entry(times, i));
         const double seconds =
             std::floor((day + timeOfDay - m_state.CzasStartu) * 86400.0 + 0.5);
         rows.AddNew();
         rows.setField(QStringLiteral("Lp"), lp);
-        rows.setField(QStringLiteral("data"), rt::FromTimeStamp(day));
-        rows.setField(QStringLiteral("Godzina"), rt::FromTimeStamp(timeOfDay));
+        rows.setField(QStringLiteral("data"), day);
+        rows.setField(QStringLiteral("Godzina"), timeOfDay);
         rows.setField(QStringLiteral("Masa"), weighing->mass);
         rows.setField(QStringLiteral("Jm"), weighing->unit);
         rows.setField(QStringLiteral("LpTekst"), QString::number(i + 1));
@@ -274,6 +277,18 @@ void ContinuousTransmission::importFrames(const QStringList& frames, const QStri
         m_state.Wartosci.resize(count);
         m_state.Wartosci(count) = weighing->mass;
     };
+    // One commit for the whole import; rows written before a failure are kept. When the
+    // commit itself fails, nothing of this import was written.
+    const qsizetype first = m_written;
+    db::Transaction transaction(rows.file());
+    const auto commit = [&] {
+        try {
+            transaction.Commit();
+        } catch (const rt::RuntimeError&) {
+            m_written = first;
+            throw;
+        }
+    };
     const qsizetype n = frames.size() - 1;
     for (qsizetype i = m_written; i < n; ++i, m_written = i) {
         PumpMessages();
@@ -283,9 +298,11 @@ void ContinuousTransmission::importFrames(const QStringList& frames, const QStri
             writeFrame(i);
         } catch (const rt::RuntimeError&) {
             m_written = i + 1;
+            commit();
             throw;
         }
     }
+    commit();
 }
 
 bool ContinuousTransmission::refusedByLimits(double mass) const {
