@@ -1,8 +1,9 @@
-// Weighings at the rate the link delivers them: each frame goes through the communication
-// control's framing (its 10 ms poll takes the text from the transport, cuts the frame and raises
-// OnComm) and the frame processor into a table of 100,000 rows, with the statistics and the grid
-// following. A frame must be processed within one poll; the time of each poll's work is the
-// benchmark's time, against raw SQLite doing one weighing's writes and aggregate.
+// The work of one weighing at the rate the link delivers them: each frame goes through the
+// communication control's framing (its 10 ms poll takes the text from the transport, cuts the
+// frame and raises OnComm) and the frame processor into a table of 100,000 rows, with the
+// statistics following, into a stand-in main window that is not shown (the real, shown window
+// with its grid is measured by main_window_bench). The benchmark's time is each poll's work;
+// the baseline (RawWeighing) does one weighing's store work by plain SQLite practice.
 #include "app/acquisition/frame_processor.h"
 #include "bench/store_baseline.h"
 #include "controls/comm.h"
@@ -98,8 +99,6 @@ void FrameThroughComm(benchmark::State& run) {
     }
     if (f.data.Adodc1.recordset()->RecordCount() != bench::kRows + run.iterations())
         run.SkipWithError("a frame was not stored");
-    run.counters["frames_per_s"] =
-        benchmark::Counter(static_cast<double>(run.iterations()), benchmark::Counter::kIsRate);
     run.counters["longest_poll_ms"] = longestMs;
 }
 

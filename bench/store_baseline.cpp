@@ -8,18 +8,22 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 
 namespace bench {
 
-void fillWithWeighings(const QString& dane) {
+void fillWithWeighings(const QString& dane, int rows) {
     auto file = db::DatabaseFile::open(dane);
     file->exec(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                        "%1) INSERT INTO pomiary (Lp, data, Godzina, Timer, Masa, Jm, LpTekst, "
                        "Nr_wagi, Opis) SELECT i, 46000.0, 46000.0 + i / 86400.0, i, "
                        "100.0 + (i % 97) * 0.001, 'g', CAST(i AS TEXT), '1', ' ' FROM n")
-            .arg(kRows));
+            .arg(rows));
 }
 
 FilledFolder::FilledFolder() {
@@ -27,6 +31,11 @@ FilledFolder::FilledFolder() {
     fillWithWeighings(dane);
 }
 
+// The best plain SQLite practice for the same work as one accepted weighing: one prepared
+// insert committed on its own (autocommit: one transaction per row, as the store's promise that
+// the row is on disk when it returns), the new row read back by its rowid, the statistics'
+// aggregates kept incrementally in memory (count, sum, minimum, maximum, sum of squares), and
+// the one pass over the masses of the series that the deviation figures need.
 void RawWeighing(benchmark::State& run) {
     FilledFolder folder;
     sqlite3* db = nullptr;
@@ -36,48 +45,57 @@ void RawWeighing(benchmark::State& run) {
                        "INSERT INTO pomiary (Lp, data, Godzina, Timer, Nr_wagi, Masa, Jm, "
                        "LpTekst, Opis) VALUES (?, ?, ?, ?, '1', ?, 'g', ?, ' ')",
                        -1, &insert, nullptr);
-    sqlite3_stmt* aggregate = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT max(Masa), min(Masa), avg(Masa), sum(Masa), count(*), "
-                       "sum(Masa * Masa) FROM pomiary",
-                       -1, &aggregate, nullptr);
+    sqlite3_stmt* readBack = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM pomiary WHERE rowid = ?", -1, &readBack, nullptr);
+    sqlite3_stmt* masses = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Masa FROM pomiary", -1, &masses, nullptr);
+
+    std::vector<double> series;
+    double sum = 0, sumSquares = 0, minimum = 0, maximum = 0;
+    const auto fold = [&](double mass) {
+        minimum = series.empty() ? mass : std::min(minimum, mass);
+        maximum = series.empty() ? mass : std::max(maximum, mass);
+        series.push_back(mass);
+        sum += mass;
+        sumSquares += mass * mass;
+    };
+    while (sqlite3_step(masses) == SQLITE_ROW)
+        fold(sqlite3_column_double(masses, 0));
+    sqlite3_finalize(masses);
+
     const double stamp = rt::ToTimeStamp(QDateTime::currentDateTime());
     int lp = kRows;
     for (auto _ : run) {
         ++lp;
+        const double mass = 100.5;
         sqlite3_bind_int(insert, 1, lp);
         sqlite3_bind_double(insert, 2, static_cast<int>(stamp));
         sqlite3_bind_double(insert, 3, stamp);
         sqlite3_bind_int(insert, 4, lp);
-        sqlite3_bind_double(insert, 5, 100.5);
+        sqlite3_bind_double(insert, 5, mass);
         const std::string text = std::to_string(lp);
         sqlite3_bind_text(insert, 6, text.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(insert);
         sqlite3_reset(insert);
-        sqlite3_step(aggregate);
-        benchmark::DoNotOptimize(sqlite3_column_double(aggregate, 3));
-        sqlite3_reset(aggregate);
+        sqlite3_bind_int64(readBack, 1, sqlite3_last_insert_rowid(db));
+        sqlite3_step(readBack);
+        benchmark::DoNotOptimize(sqlite3_column_double(readBack, 5));
+        sqlite3_reset(readBack);
+
+        fold(mass);
+        const double n = static_cast<double>(series.size());
+        const double mean = sum / n;
+        const double deviation = std::sqrt((sumSquares - sum * mean) / (n - 1));
+        double squares = 0, absolute = 0;
+        for (const double each : series) {
+            squares += (each - mean) * (each - mean);
+            absolute += std::fabs(each - mean);
+        }
+        benchmark::DoNotOptimize(minimum + maximum + deviation + squares + absolute);
     }
     sqlite3_finalize(insert);
-    sqlite3_finalize(aggregate);
+    sqlite3_finalize(readBack);
     sqlite3_close(db);
-}
-
-void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-    for (const Run& run : runs) {
-        m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-}
-
-void RatioReporter::printRatio(const char* ours, const char* raw) const {
-    const auto a = m_times.find(ours);
-    const auto b = m_times.find(raw);
-    if (a == m_times.end() || b == m_times.end() || b->second <= 0)
-        return;
-    std::printf("%-24s %10.3f ms  %6.2f x raw SQLite (%s)\n", ours, a->second,
-                a->second / b->second, raw);
 }
 
 } // namespace bench

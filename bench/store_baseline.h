@@ -1,21 +1,19 @@
 #pragma once
 // What the benchmarks of the live store share: a program folder whose dane.mdb holds 100,000
-// weighings, the raw SQLite baseline of one weighing's store work, and a reporter that prints
-// each benchmark's ratio to its baseline.
+// weighings, the raw SQLite baseline of one weighing's store work, and the reporter of ratios.
+#include "bench/ratio_reporter.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <string>
-
 namespace bench {
 
 inline constexpr int kRows = 100000;
 
-// Appends kRows weighings to table pomiary of the file.
-void fillWithWeighings(const QString& dane);
+// Appends `rows` weighings to table pomiary of the file.
+void fillWithWeighings(const QString& dane, int rows = kRows);
 
 // A program folder with a copy of the built dane.mdb holding kRows weighings.
 struct FilledFolder {
@@ -24,19 +22,7 @@ struct FilledFolder {
     QString dane = dir.filePath(QStringLiteral("dane.mdb"));
 };
 
-// Raw SQLite inserting one weighing's row and reading the aggregate of the statistics.
+// Raw SQLite doing one weighing's store work by the best plain practice (see its definition).
 void RawWeighing(benchmark::State& run);
-
-// Keeps each benchmark's real time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override;
-    // Prints "ours: time, ratio x raw" when both ran; a benchmark is named by its function or
-    // by its whole name with arguments.
-    void printRatio(const char* ours, const char* raw) const;
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 } // namespace bench

@@ -152,6 +152,38 @@ void RawGridLoad(benchmark::State& run) {
     }
 }
 
+// The chart's rows in last-weighings mode after one more weighing, at 1,000 and at 1,000,000
+// rows in the table: the chart's data control reads its query again (it cannot be updated in
+// place). The cost must not grow with the table; the ratio of the two is printed.
+void ChartLastRows(benchmark::State& run) {
+    QTemporaryDir dir;
+    const QString dane = dir.filePath(QStringLiteral("dane.mdb"));
+    QFile::copy(QStringLiteral(POMIAR_STORE_TEMPLATE), dane);
+    bench::fillWithWeighings(dane, static_cast<int>(run.range(0)));
+    const QString live = Module1::LiveConnectionText(dir.path());
+    db::DataControl rows;
+    rows.setConnectionString(live);
+    rows.setRecordSource(QStringLiteral("select * from pomiary;"));
+    rows.Refresh();
+    db::DataControl chart;
+    chart.setConnectionString(live);
+    chart.setRecordSource(
+        QStringLiteral("select top 100 lptekst, masa from pomiary order by godzina desc"));
+    chart.Refresh();
+    double stamp = 47000;
+    for (auto _ : run) {
+        run.PauseTiming();
+        rows.recordset()->AddNew();
+        rows.recordset()->setField(QStringLiteral("Godzina"), rt::FromTimeStamp(stamp += 0.0001));
+        rows.recordset()->setField(QStringLiteral("Masa"), 100.5);
+        rows.recordset()->Update();
+        run.ResumeTiming();
+        chart.recordset()->Requery();
+        benchmark::DoNotOptimize(chart.recordset()->RecordCount());
+    }
+}
+
+BENCHMARK(ChartLastRows)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WeighingStoreWork)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(RawWeighing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Compaction)->Unit(benchmark::kMillisecond);
@@ -169,6 +201,7 @@ int main(int argc, char** argv) {
     reporter.printRatio("WeighingStoreWork", "RawWeighing");
     reporter.printRatio("Compaction", "RawCompaction");
     reporter.printRatio("GridLoad", "RawGridLoad");
+    reporter.printRatio("ChartLastRows/1000000", "ChartLastRows/1000");
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "controls/message_box.h"
 #include "controls/system_error_text.h"
 #include "controls/version_info.h"
+#include "platform/core/clock.h"
 #include "platform/core/last_error.h"
 #include "platform/core/pump_messages.h"
 #include "platform/core/runtime_error.h"
@@ -39,6 +40,7 @@ Comm::Comm(const TransportFactory& makeTransports, CommEvents& events)
     : m_transports(makeTransports(*this)), m_events(events) {
     TimerChechBuffer.setInterval(kPollingIntervalMs);
     TimerTimeOut.setSingleShot(true);
+    TimerTimeOut.setTimerType(Qt::PreciseTimer);
     connect(&TimerChechBuffer, &QTimer::timeout, this, [this] {
         onTimer([this] {
             if (m_CommSource != None)
@@ -129,8 +131,13 @@ QString Comm::NetRemoteHost() const {
 }
 
 void Comm::SetNetRemoteHost(const QString& value) {
-    if (auto* settings = dynamic_cast<NetSettings*>(m_transports.TCP1.get()))
-        settings->SetRemoteHost(value);
+    auto* settings = dynamic_cast<NetSettings*>(m_transports.TCP1.get());
+    if (settings == nullptr)
+        return;
+    // The transport drops its connection for the new host.
+    if (m_Comm == m_transports.TCP1.get() && CommOpen())
+        EndOfConnection();
+    settings->SetRemoteHost(value);
 }
 
 std::int32_t Comm::NetRemotePort() const {
@@ -164,6 +171,11 @@ void Comm::SetCommOpen(bool value) {
         return;
     reportErrors([&] {
         m_CountTO = 0;
+        // Assigning either value ends the connection that is open now.
+        if (CommOpen())
+            EndOfConnection();
+        if (value)
+            DropUnfinishedFrame();
         bool state = value;
         transport().SetCommOpen(state);
         ::PumpMessages();
@@ -184,11 +196,11 @@ void Comm::OutputData(const QByteArray& strToSent, std::int32_t timeOut) {
     if (timeOut < 0 || timeOut > kMaxTimeOut)
         rt::raise(rt::kInvalidPropertyValue);
     TimerTimeOut.stop();
+    m_TimeOutMs = timeOut;
+    m_TimeOutArmed = rt::TickCountMs();
     // An interval of 0 never elapses.
     if (timeOut > 0)
         TimerTimeOut.start(timeOut);
-    else
-        TimerTimeOut.setInterval(0);
 }
 
 void Comm::CheckBuffer() {
@@ -198,23 +210,43 @@ void Comm::CheckBuffer() {
         TimerChechBuffer.stop();
         m_Buffer += transport().InputData();
         const std::int32_t n = CountFrames();
-        if (n > 0) {
-            const qsizetype pos = m_Buffer.indexOf(m_Markers);
-            TimerTimeOut.stop();
-            m_CountTO = 0;
-            const QByteArray frame = m_Buffer.left(pos + m_Markers.size());
-            bool clearFrameData = true;
-            {
-                const QScopedValueRollback delivering(m_Delivering, true);
-                m_events.OnComm(frame, n, static_cast<std::int32_t>(m_Buffer.size()),
-                                clearFrameData);
-            }
-            // The handler may have taken text out of the buffer: never remove more than is there.
-            if (clearFrameData && m_Buffer.size() >= frame.size())
-                m_Buffer.remove(0, frame.size());
-        }
+        if (n > 0)
+            DeliverFrame(n);
         TimerChechBuffer.start();
     });
+}
+
+bool Comm::DeliverFrame(std::int32_t framesCount) {
+    const qsizetype pos = m_Buffer.indexOf(m_Markers);
+    TimerTimeOut.stop();
+    m_CountTO = 0;
+    const QByteArray frame = m_Buffer.left(pos + m_Markers.size());
+    bool clearFrameData = true;
+    {
+        const QScopedValueRollback delivering(m_Delivering, true);
+        m_events.OnComm(frame, framesCount, static_cast<std::int32_t>(m_Buffer.size()),
+                        clearFrameData);
+    }
+    // The handler may have taken text out of the buffer: never remove more than is there.
+    if (clearFrameData && m_Buffer.size() >= frame.size())
+        m_Buffer.remove(0, frame.size());
+    return clearFrameData;
+}
+
+void Comm::EndOfConnection() {
+    IgnoreRuntimeErrors([&] { m_Buffer += transport().InputData(); });
+    // Inside a handler the frames wait for the polling; while ending, nobody listens.
+    if (m_Delivering || m_terminated)
+        return;
+    for (std::int32_t n = CountFrames(); n > 0; n = CountFrames()) {
+        if (!DeliverFrame(n))
+            return;
+    }
+}
+
+void Comm::DropUnfinishedFrame() {
+    const qsizetype last = m_Buffer.lastIndexOf(m_Markers);
+    m_Buffer.truncate(last < 0 ? 0 : last + m_Markers.size());
 }
 
 std::int32_t Comm::CountFrames() {
@@ -236,13 +268,26 @@ std::int32_t Comm::CountFrames() {
 
 void Comm::onTimeOut() {
     TimerTimeOut.stop();
+    // A timer may wake a little early; it then waits out the rest of the interval.
+    const long long left = m_TimeOutMs - (rt::TickCountMs() - m_TimeOutArmed);
+    if (left > 0) {
+        TimerTimeOut.start(static_cast<int>(left));
+        return;
+    }
     ++m_CountTO;
     if (CountFrames() == 0)
-        m_events.TimeOut(TimerTimeOut.interval(), m_CountTO);
+        m_events.TimeOut(m_TimeOutMs, m_CountTO);
 }
 
 void Comm::RaiseCommState() {
-    const std::int16_t state = transport().CommOpen() ? kStateTrue : kStateFalse;
+    const auto openState = [this] { return transport().CommOpen() ? kStateTrue : kStateFalse; };
+    std::int16_t state = openState();
+    // A connection that ended by itself (the peer closed, an error) still hands over the frames
+    // it brought before the host hears that it is closed; a handler may have reopened it.
+    if (state == kStateFalse && m_LastState == kStateTrue) {
+        EndOfConnection();
+        state = openState();
+    }
     if (state != m_LastState) {
         // A connection that completes after the transport's wait starts the polling, or its
         // frames would collect in the transport while the link reads as open.

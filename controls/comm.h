@@ -86,6 +86,13 @@ public:
 
 private:
     void CheckBuffer();
+    // Hands the frame at the head of the buffer to the host; false when the handler kept it.
+    bool DeliverFrame(std::int32_t framesCount);
+    // The open connection ends: the text its transport still holds is taken in and its complete
+    // frames reach the host, unless a frame is being delivered now.
+    void EndOfConnection();
+    // Throws away text after the last complete frame, so a new connection never continues it.
+    void DropUnfinishedFrame();
     std::int32_t CountFrames();
     void onTimeOut();
     ILinkora& transport() const;
@@ -103,6 +110,9 @@ private:
     std::int16_t m_LastState = 256;
     QByteArray m_Markers = kDefaultMarkers;
     std::int32_t m_MaxFrameSize = kDefaultMaxFrameSize;
+    // The reply time-out as armed and when: the interval is a minimum, however the timer wakes.
+    std::int32_t m_TimeOutMs = 0;
+    long long m_TimeOutArmed = 0;
     bool m_propertiesChanged = false;
     bool m_terminated = false;
     int m_timerDepth = 0;

@@ -46,18 +46,6 @@ QByteArray linkText(const QString& text) {
     return ansi::fromUnicode(text);
 }
 
-// A property the host reads and assigns: read gives the value of a get; store takes the one
-// argument of a put.
-template <typename Read, typename Store>
-void readWrite(WORD flags, const DISPPARAMS* params, VARIANT* result, Read read, Store store) {
-    if (accessOf(flags, true, true, false) == Access::Get) {
-        DispArguments(params, 0, 0);
-        setResult(result, read());
-    } else {
-        store(DispArguments(params, 1, 1));
-    }
-}
-
 } // namespace
 
 CommObject::CommObject(const TransportFactory& makeTransports)

@@ -1,5 +1,6 @@
 #include "controls/connection_point.h"
 
+#include "platform/automation/call_boundary.h"
 #include "platform/automation/guid_compare.h"
 
 namespace portlynx {
@@ -14,14 +15,25 @@ ConnectionPoint::~ConnectionPoint() {
 
 void ConnectionPoint::fire(DISPID id, std::vector<VARIANT>& argumentsLastToFirst) {
     std::vector<IDispatch*> sinks;
+    // The list is sized before any reference is taken, so taking them cannot fail halfway.
+    if (automation::atBoundary([&] {
+            sinks.reserve(m_sinks.size());
+            return S_OK;
+        }) != S_OK)
+        return;
     for (auto& [cookie, sink] : m_sinks) {
         sink->AddRef();
         sinks.push_back(sink);
     }
     DISPPARAMS params{argumentsLastToFirst.data(), nullptr,
                       static_cast<UINT>(argumentsLastToFirst.size()), 0};
+    // A sink that fails, even by throwing, keeps neither the others from the event nor their
+    // references from being given back.
     for (IDispatch* sink : sinks) {
-        sink->Invoke(id, &IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+        automation::atBoundary([&] {
+            return sink->Invoke(id, &IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr,
+                                nullptr);
+        });
         sink->Release();
     }
 }
@@ -70,8 +82,15 @@ HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
     if (sink->QueryInterface(&m_events, reinterpret_cast<void**>(&dispatch)) != S_OK &&
         sink->QueryInterface(&IID_IDispatch, reinterpret_cast<void**>(&dispatch)) != S_OK)
         return CONNECT_E_CANNOTCONNECT;
+    const HRESULT added = automation::atBoundary([&] {
+        m_sinks.emplace_back(m_nextCookie, dispatch);
+        return S_OK;
+    });
+    if (added != S_OK) {
+        dispatch->Release();
+        return added;
+    }
     *cookie = m_nextCookie++;
-    m_sinks.emplace_back(*cookie, dispatch);
     return S_OK;
 }
 

@@ -3,6 +3,7 @@
 #include "controls/dispatch_arguments.h"
 #include "controls/server_objects.h"
 #include "controls/type_library.h"
+#include "platform/automation/call_boundary.h"
 #include "platform/automation/guid_compare.h"
 #include "platform/automation/qt_variant.h"
 #include "platform/core/runtime_error.h"
@@ -82,36 +83,40 @@ HRESULT ControlObject::GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, 
         return E_INVALIDARG;
     for (UINT i = 0; i < count; ++i)
         ids[i] = -1;
-    const QString name = QString::fromUtf16(names[0]);
-    const TLIB_TYPE* type = findType(m_interfaceName);
-    for (UINT i = 0; i < type->memberCount; ++i) {
-        if (name.compare(QLatin1String(type->members[i].name), Qt::CaseInsensitive) == 0) {
-            ids[0] = type->members[i].memid;
-            return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+    return automation::atBoundary([&]() -> HRESULT {
+        const QString name = QString::fromUtf16(names[0]);
+        const TLIB_TYPE* type = findType(m_interfaceName);
+        for (UINT i = 0; i < type->memberCount; ++i) {
+            if (name.compare(QLatin1String(type->members[i].name), Qt::CaseInsensitive) == 0) {
+                ids[0] = type->members[i].memid;
+                return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+            }
         }
-    }
-    return DISP_E_UNKNOWNNAME;
+        return DISP_E_UNKNOWNNAME;
+    });
 }
 
 HRESULT ControlObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                               VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
     BusyScope busy(*this);
-    try {
-        invokeMember(id, flags, params, result);
-        return S_OK;
-    } catch (const InvokeFailure& failure) {
-        if (argErr != nullptr)
-            *argErr = failure.argument;
-        return failure.error;
-    } catch (const rt::RuntimeError& error) {
-        if (excepInfo != nullptr) {
-            *excepInfo = EXCEPINFO{};
-            excepInfo->scode = AUTO_RUNTIME_ERROR_SCODE(error.number());
-            excepInfo->bstrSource = automation::toBstr(QString::fromLatin1(m_progId));
-            excepInfo->bstrDescription = automation::toBstr(error.description());
+    return automation::atBoundary([&]() -> HRESULT {
+        try {
+            invokeMember(id, flags, params, result);
+            return S_OK;
+        } catch (const InvokeFailure& failure) {
+            if (argErr != nullptr)
+                *argErr = failure.argument;
+            return failure.error;
+        } catch (const rt::RuntimeError& error) {
+            if (excepInfo != nullptr) {
+                *excepInfo = EXCEPINFO{};
+                excepInfo->scode = AUTO_RUNTIME_ERROR_SCODE(error.number());
+                excepInfo->bstrSource = automation::toBstr(QString::fromLatin1(m_progId));
+                excepInfo->bstrDescription = automation::toBstr(error.description());
+            }
+            return DISP_E_EXCEPTION;
         }
-        return DISP_E_EXCEPTION;
-    }
+    });
 }
 
 HRESULT ControlObject::EnumConnectionPoints(void** enumerator) {
@@ -124,7 +129,8 @@ HRESULT ControlObject::FindConnectionPoint(REFIID iid, IConnectionPoint** out) {
     if (out == nullptr)
         return E_POINTER;
     *out = nullptr;
-    if (iid == nullptr || !(*iid == m_events.events()))
+    // A class without events has no connection point, not one for the empty identifier.
+    if (iid == nullptr || *iid == IID_NULL || !(*iid == m_events.events()))
         return CONNECT_E_NOCONNECTION;
     m_events.AddRef();
     *out = &m_events;

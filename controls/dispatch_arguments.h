@@ -2,6 +2,7 @@
 // Reading the arguments of IDispatch::Invoke by position (first to last), converted to the
 // member's parameter types; by-reference arguments are read through. A missing or unconvertible
 // argument throws InvokeFailure with the automation error and the argument's index.
+#include "controls/dispatch_results.h"
 #include "platform/automation/automation.h"
 
 #include <QString>
@@ -38,5 +39,17 @@ private:
     VARIANT converted(UINT index, VARTYPE type) const;
     const DISPPARAMS* m_params;
 };
+
+// A property the host reads and assigns: read gives the value of a get; store takes the one
+// argument of a put.
+template <typename Read, typename Store>
+void readWrite(WORD flags, const DISPPARAMS* params, VARIANT* result, Read read, Store store) {
+    if (accessOf(flags, true, true, false) == Access::Get) {
+        DispArguments(params, 0, 0);
+        setResult(result, read());
+    } else {
+        store(DispArguments(params, 1, 1));
+    }
+}
 
 } // namespace portlynx

@@ -6,6 +6,7 @@
 #include "controls/toolbox_images.h"
 #include "controls/type_library.h"
 #include "controls/version_info.h"
+#include "platform/automation/call_boundary.h"
 #include "platform/automation/guid_compare.h"
 #include "platform/automation/qt_variant.h"
 #include "platform/automation/ref_counted.h"
@@ -39,12 +40,14 @@ public:
         *out = nullptr;
         if (outer != nullptr)
             return CLASS_E_NOAGGREGATION;
-        IUnknown* object = m_class.create();
-        if (object == nullptr)
-            return E_OUTOFMEMORY;
-        const HRESULT hr = object->QueryInterface(iid, out);
-        object->Release();
-        return hr;
+        return automation::atBoundary([&]() -> HRESULT {
+            IUnknown* object = m_class.create();
+            if (object == nullptr)
+                return E_OUTOFMEMORY;
+            const HRESULT hr = object->QueryInterface(iid, out);
+            object->Release();
+            return hr;
+        });
     }
     HRESULT LockServer(BOOL lock) override {
         server::lock(lock != 0);
@@ -92,34 +95,7 @@ QString libraryKey() {
     return QStringLiteral("Classes\\TypeLib\\%1").arg(automation::guidText(kLibraryId));
 }
 
-} // namespace
-
-} // namespace portlynx
-
-using namespace portlynx;
-
-PORTLYNX_EXPORT HRESULT DllCanUnloadNow() {
-    return server::inUse() ? S_FALSE : S_OK;
-}
-
-PORTLYNX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-    if (out == nullptr)
-        return E_POINTER;
-    *out = nullptr;
-    if (clsid == nullptr)
-        return E_INVALIDARG;
-    for (const ServerClass& serverClass : serverClasses()) {
-        if (serverClass.clsid == *clsid) {
-            auto* factory = new ClassFactory(serverClass);
-            const HRESULT hr = factory->QueryInterface(iid, out);
-            factory->Release();
-            return hr;
-        }
-    }
-    return CLASS_E_CLASSNOTAVAILABLE;
-}
-
-PORTLYNX_EXPORT HRESULT DllRegisterServer() {
+HRESULT registerServer() {
     const QString path = libraryPath();
     if (path.isEmpty())
         return SELFREG_E_CLASS;
@@ -137,16 +113,17 @@ PORTLYNX_EXPORT HRESULT DllRegisterServer() {
              setValue(classKey + QStringLiteral("\\InprocServer32"), "ThreadingModel",
                       QStringLiteral("Apartment")) &&
              setValue(classKey + QStringLiteral("\\ProgID"), "@", progId) &&
-             setValue(classKey + QStringLiteral("\\Control"), "@", QString()) &&
              setValue(classKey + QStringLiteral("\\TypeLib"), "@", libraryId) &&
-             setValue(classKey + QStringLiteral("\\Version"), "@", QStringLiteral("1.0")) &&
-             setValue(classKey + QStringLiteral("\\ToolboxBitmap32"), "@",
-                      QStringLiteral("%1, %2").arg(path).arg(serverClass.toolboxBitmap));
+             setValue(classKey + QStringLiteral("\\Version"), "@", QStringLiteral("1.0"));
+        if (serverClass.control)
+            ok = ok && setValue(classKey + QStringLiteral("\\Control"), "@", QString()) &&
+                 setValue(classKey + QStringLiteral("\\ToolboxBitmap32"), "@",
+                          QStringLiteral("%1, %2").arg(path).arg(serverClass.toolboxBitmap));
     }
     return ok ? S_OK : SELFREG_E_CLASS;
 }
 
-PORTLYNX_EXPORT HRESULT DllUnregisterServer() {
+HRESULT unregisterServer() {
     bool ok = RegDeleteTree(libraryKey().toUtf8().constData()) == S_OK;
     for (const ServerClass& serverClass : serverClasses()) {
         const QString classKey =
@@ -158,6 +135,43 @@ PORTLYNX_EXPORT HRESULT DllUnregisterServer() {
              RegDeleteTree(classKey.toUtf8().constData()) == S_OK;
     }
     return ok ? S_OK : SELFREG_E_CLASS;
+}
+
+} // namespace
+
+} // namespace portlynx
+
+using namespace portlynx;
+
+PORTLYNX_EXPORT HRESULT DllCanUnloadNow() {
+    return server::inUse() ? S_FALSE : S_OK;
+}
+
+PORTLYNX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
+    if (out == nullptr)
+        return E_POINTER;
+    *out = nullptr;
+    if (clsid == nullptr)
+        return E_INVALIDARG;
+    return automation::atBoundary([&]() -> HRESULT {
+        for (const ServerClass& serverClass : serverClasses()) {
+            if (serverClass.clsid == *clsid) {
+                auto* factory = new ClassFactory(serverClass);
+                const HRESULT hr = factory->QueryInterface(iid, out);
+                factory->Release();
+                return hr;
+            }
+        }
+        return CLASS_E_CLASSNOTAVAILABLE;
+    });
+}
+
+PORTLYNX_EXPORT HRESULT DllRegisterServer() {
+    return automation::atBoundary(registerServer);
+}
+
+PORTLYNX_EXPORT HRESULT DllUnregisterServer() {
+    return automation::atBoundary(unregisterServer);
 }
 
 PORTLYNX_EXPORT HRESULT DllGetTypeLibrary(ITypeLibrary** out) {
@@ -192,12 +206,14 @@ PORTLYNX_EXPORT const char* GetVersionValue(const char* name) {
 PORTLYNX_EXPORT HRESULT GetToolboxBitmap(int id, const unsigned char** data, UINT* size) {
     if (data == nullptr || size == nullptr)
         return E_POINTER;
-    const auto image = toolboxImage(id);
-    if (image.empty())
-        return E_INVALIDARG;
-    *data = image.data();
-    *size = static_cast<UINT>(image.size());
-    return S_OK;
+    return automation::atBoundary([&]() -> HRESULT {
+        const auto image = toolboxImage(id);
+        if (image.empty())
+            return E_INVALIDARG;
+        *data = image.data();
+        *size = static_cast<UINT>(image.size());
+        return S_OK;
+    });
 }
 
 // Plugs in the host's message box: it gets the MessageBox style number, the title and the text
@@ -205,12 +221,15 @@ PORTLYNX_EXPORT HRESULT GetToolboxBitmap(int id, const unsigned char** data, UIN
 PORTLYNX_EXPORT void SetMessageBoxHandler(void (*show)(int style, const OLECHAR* title,
                                                        const OLECHAR* text, void* context),
                                           void* context) {
-    if (show == nullptr) {
-        setMessageBoxHandler(nullptr);
-        return;
-    }
-    setMessageBoxHandler([show, context](int style, const QString& title, const QString& text) {
-        show(style, reinterpret_cast<const OLECHAR*>(title.utf16()),
-             reinterpret_cast<const OLECHAR*>(text.utf16()), context);
+    automation::atBoundary([&] {
+        if (show == nullptr) {
+            setMessageBoxHandler(nullptr);
+            return S_OK;
+        }
+        setMessageBoxHandler([show, context](int style, const QString& title, const QString& text) {
+            show(style, reinterpret_cast<const OLECHAR*>(title.utf16()),
+                 reinterpret_cast<const OLECHAR*>(text.utf16()), context);
+        });
+        return S_OK;
     });
 }

@@ -12,6 +12,8 @@ struct ServerClass {
     CLSID clsid;
     const char* progId;
     const char* className;
+    // Controls are placed on a container and have a toolbox image; the others have none (0).
+    bool control;
     int toolboxBitmap;
     // Returns a new object holding one reference, or nullptr.
     std::function<IUnknown*()> create;

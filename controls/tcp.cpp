@@ -65,8 +65,7 @@ QString TCP::RemoteHost() const {
 
 void TCP::SetRemoteHost(const QString& value) {
     ReportingErrors([&] {
-        if (m_WS->State() != kClosed)
-            m_WS->CloseSocket();
+        DropConnection();
         if (!PumpWhileAlive(1))
             return;
         m_WS->SetRemoteHost(value);
@@ -93,14 +92,16 @@ void TCP::SetCommOpen(bool& value) {
         if (m_WS->RemoteHost().isEmpty() || m_WS->RemotePort() == 0)
             return;
         // A connected transport is dropped here, so assigning True connects anew.
-        if (m_WS->State() != kClosed)
-            m_WS->CloseSocket();
+        DropConnection();
         if (!PumpWhileAlive(1) || !value || !PumpWhileAlive(1))
             return;
         // A dropped connection whose peer has not closed yet still holds its socket, which
         // cannot connect again: it is released now, so the new connect gets a socket of its own.
         if (m_WS->State() != kClosed)
             m_WS->CloseSocket();
+        // The new connection starts with nothing of the one before.
+        DiscardReceived();
+        m_Dropped = false;
         m_WS->Connect();
         const long long start = rt::TickCountMs();
         // The socket's connect and error events run inside this wait.
@@ -119,7 +120,18 @@ QByteArray TCP::InputData() {
         return {};
     QVariant data = QByteArray();
     m_WS->GetData(data, CSocket::vbString, waiting);
-    return data.toByteArray();
+    return m_Dropped ? QByteArray() : data.toByteArray();
+}
+
+void TCP::DropConnection() {
+    if (m_WS->State() != kClosed)
+        m_WS->CloseSocket();
+    m_Dropped = true;
+}
+
+void TCP::DiscardReceived() {
+    QVariant discarded;
+    m_WS->GetData(discarded, CSocket::vbString);
 }
 
 std::int32_t TCP::InputCount() const {

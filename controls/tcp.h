@@ -42,6 +42,11 @@ private:
     // Runs the step; a run-time error inside it goes to the container as a TCP error.
     template <typename Step> void ReportingErrors(Step&& step);
 
+    // Closes the socket for good on the host's side; what its peer still sends is no link text.
+    void DropConnection();
+    // Takes the socket's received text and throws it away.
+    void DiscardReceived();
+
     // Dispatches pending messages the given number of times; false when a handler ended this
     // transport meanwhile, after which the caller must touch nothing of it.
     bool PumpWhileAlive(int times);
@@ -50,6 +55,8 @@ private:
     CommCallbacks& m_Container;
     std::unique_ptr<CSocket> m_WS;
     QByteArray m_LastOutput;
+    // The host ended the connection; set until the next connect.
+    bool m_Dropped = false;
 };
 
 } // namespace portlynx::transport

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6charts6-dev libqt6opengl6-dev libgl-dev
     libsqlite3-dev sqlite3
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    poppler-utils python3 xvfb xauth
+    poppler-utils python3 xvfb xauth xdotool imagemagick
 )
 
 missing=()

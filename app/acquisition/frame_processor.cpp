@@ -131,6 +131,9 @@ void FrameProcessor::PrzetworzRamke(QString s) {
     // acknowledgements of "C1" and "C0" ("C0 A") arrive here; they are never weighings.
     if (drops([&] { return s.contains(QStringLiteral("C0")) || s.contains(QStringLiteral("C1")); }))
         return;
+    // A NUL would cut the number short where the mass is read: such a frame is no weighing.
+    if (drops([&] { return s.contains(QChar(0)); }))
+        return;
 
     step([&] {
         for (const QString& token : kStatusTokens)

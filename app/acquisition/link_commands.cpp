@@ -12,6 +12,8 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 constexpr int kSourceTcp = 1;
@@ -89,6 +91,13 @@ void LinkCommands::MSComm1_CommIsOpen(bool State) {
 
 void LinkCommands::MSComm1_ErrorComm(std::int32_t, const QString& Description, std::int32_t) {
     endsSilentlyOnError([&] {
+        // A serial port that fails while open (an unplugged adapter) fails again at every poll:
+        // it is closed as a failed open leaves it, and the connection button opens it again.
+        if (comm().CommSource() == kSourceSerial && comm().CommOpen())
+            comm().setCommOpen(false);
+        if (m_errorBoxOpen)
+            return;
+        const QScopedValueRollback boxOpen(m_errorBoxOpen, true);
         ui::MsgBox(QStringLiteral("Source: ") + CommSourceText() + kCrLf + Description,
                    ui::vbCritical, QStringLiteral("Communication Error"));
     });

@@ -58,4 +58,6 @@ private:
     CommControl* const& m_comm;
     LinkControls m_controls;
     AcquisitionWindow& m_window;
+    // The link error box is open; a link that keeps failing meanwhile shows no second one.
+    bool m_errorBoxOpen = false;
 };

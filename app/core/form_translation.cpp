@@ -3,6 +3,7 @@
 #include "app/core/language.h"
 
 #include "platform/core/runtime_error.h"
+#include "platform/report/data_report.h"
 #include "platform/ui/captioned.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/form.h"
@@ -98,6 +99,22 @@ void TranslateGlownaExtras(const ProgramState& state, ui::Form& window) {
 
 void TranslateCyklGrid(const ProgramState& state, ui::Form& window) {
     translateGridColumns(state, WindowSection(QStringLiteral("Cykl")), window);
+}
+
+void TranslateReport(const ProgramState& state, report::DataReport& report) {
+    const QString section = QStringLiteral("Rp1");
+    confinedToControl([&] {
+        report.setCaption(LangString(state, section, QStringLiteral("RP1_N"), report.Caption()));
+    });
+    for (report::Section& band : report.sections()) {
+        for (report::Control& control : band.controls()) {
+            if (!control.hasCaption() || control.caption.isEmpty())
+                continue;
+            confinedToControl([&] {
+                control.caption = LangString(state, section, control.caption, control.caption);
+            });
+        }
+    }
 }
 
 } // namespace modOpisyDodatkowe

@@ -6,6 +6,10 @@
 
 struct ProgramState;
 
+namespace report {
+class DataReport;
+}
+
 namespace ui {
 class Form;
 }
@@ -28,5 +32,9 @@ void TranslateGlownaExtras(const ProgramState& state, ui::Form& window);
 
 // The captions of the columns of grid "DataGrid1", from section "D1".
 void TranslateCyklGrid(const ProgramState& state, ui::Form& window);
+
+// The printed report's caption (key "RP1_N" of section "Rp1") and the caption of every label of
+// every band, keyed by the design caption; empty captions stay. Every failure is ignored.
+void TranslateReport(const ProgramState& state, report::DataReport& report);
 
 } // namespace modOpisyDodatkowe

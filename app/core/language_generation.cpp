@@ -42,6 +42,8 @@ void GenerujPlikJezykowy(ProgramState& state, const TranslatedWindows& windows,
     INI::WriteINI(opisy, QString(), kFlagKey, kFlagOff);
 
     modOpisyDodatkowe::LoadKomunikaty(state);
+    if (windows.report())
+        modOpisyDodatkowe::TranslateReport(state, windows.report()());
     for (const QStringView name : kPassOrder)
         if (const auto* load = windows.find(name.toString()))
             modOpisyDodatkowe::TranslateForm(state, (*load)());

@@ -36,6 +36,8 @@ inline constexpr SettingKey kWartMax{u"ustawienia", u"wart_max", u"0"};
 inline constexpr SettingKey kWartMin{u"ustawienia", u"wart_min", u"0"};
 inline constexpr SettingKey kPomiarShowNote{u"ustawienia", u"pomiarShowNote", u"0"};
 inline constexpr SettingKey kPomiarShowSave{u"ustawienia", u"pomiarShowSave", u"0"};
+// The web address the About window's button shows and opens, without its scheme.
+inline constexpr SettingKey kWebSite{u"ustawienia", u"WebSite", u"www.example.com"};
 
 // Section "EXPORT".
 inline constexpr SettingKey kFastExportEnabled{u"EXPORT", u"fastExportEnabled", u"0"};

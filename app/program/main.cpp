@@ -15,17 +15,18 @@ int main(int argc, char* argv[]) {
     Program program(ProgramFolder());
     if (const std::optional<int> code = Module1::Main(program))
         return *code;
-    // For the end-to-end test: report the shown main window and its link, then close it.
+    // For the end-to-end test: report the shown main window, its link and the number of items
+    // of its series (-1 without one), then close it.
     if (qEnvironmentVariableIsSet("POMIAR_TEST_QUIT_WHEN_SHOWN")) {
         QTimer::singleShot(0, [&program] {
             Glowna* glowna = program.glowna.ifLoaded();
-            std::printf("%s|%s|%s\n", glowna != nullptr && glowna->isVisible() ? "shown" : "hidden",
-                        glowna != nullptr ? qPrintable(glowna->Caption()) : "",
-                        glowna != nullptr && glowna->MSComm1->CommOpen() ? "open" : "closed");
+            std::printf(
+                "%s|%s|%s|%d\n", glowna != nullptr && glowna->isVisible() ? "shown" : "hidden",
+                glowna != nullptr ? qPrintable(glowna->Caption()) : "",
+                glowna != nullptr && glowna->MSComm1->CommOpen() ? "open" : "closed",
+                glowna != nullptr && glowna->Seria != nullptr ? glowna->Seria->Count() : -1);
             std::fflush(stdout);
-            if (glowna != nullptr)
-                glowna->close();
-            QApplication::quit();
+            program.Quit(0);
         });
     }
     return QApplication::exec();

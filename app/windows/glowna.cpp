@@ -3,6 +3,7 @@
 #include "app/acquisition/descriptions.h"
 #include "app/acquisition/error_handling.h"
 #include "app/core/comm_control.h"
+#include "app/series/print_command.h"
 #include "app/windows/glowna_images.h"
 #include "app/windows/program.h"
 #include "platform/core/format_pattern.h"
@@ -362,11 +363,6 @@ void Glowna::DataGrid1_Click() {
 }
 
 // Commands and events that their own modules carry out.
-void Glowna::mnunowa_Click() {}
-void Glowna::mnuotworz_Click() {}
-void Glowna::mnuzapisz_Click() {}
-void Glowna::mnudrukuj_Click() {}
-void Glowna::mnuwyjscie_Click() {}
 void Glowna::mnuodczyt_Click() {
     m_link->mnuodczyt_Click();
 }
@@ -378,13 +374,10 @@ void Glowna::mnuStabilne_Click() {
 }
 void Glowna::mnuRaport_Click() {}
 void Glowna::mnuwykres_Click() {}
-void Glowna::mnuopcje_Click() {}
 void Glowna::mnuustwykres_Click() {}
 void Glowna::Languuage_Click() {
     m_program.language->showModal();
 }
-void Glowna::mnuCiecze_Click() {}
-void Glowna::mnupomoc_Click() {}
 void Glowna::DataGrid1_DblClick() {
     ::DataGrid1_DblClick(m_program.state, data.Adodc1);
 }
@@ -420,17 +413,14 @@ void Glowna::DebugText(const QString& message, const QString& direction) {
     if (DebugForm* log = m_program.debugForm.ifLoaded())
         log->DebugText(message, direction);
 }
-// The calibration-report window, the liquid-density wizard and the chart window take these
-// once they exist; until then nothing opens them, so nothing reaches here.
+// The calibration-report window and the chart window take these once they exist; until then
+// nothing opens them, so nothing reaches here.
 void Glowna::AppendToReport(const QString&) {}
-void Glowna::HandToLiquidDensity(const QString&) {}
 void Glowna::UstawWykres() {}
 void Glowna::UnloadWykres() {}
 void Glowna::tmrEthernet_Timer() {
     m_link->tmrEthernet_Timer();
 }
-void Glowna::tmrCiecze_Timer() {}
 void Glowna::PokazDebugForm() {
     m_program.debugForm->Show();
 }
-void Glowna::PokazOpcje() {}

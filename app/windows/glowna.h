@@ -12,12 +12,16 @@
 #include "app/core/data_controls.h"
 #include "app/core/live_store.h"
 #include "app/core/statistics_labels.h"
+#include "app/series/c_seria.h"
+#include "app/series/series_commands.h"
+#include "app/series/series_window.h"
 #include "platform/ui/form.h"
 
 #include <array>
 #include <memory>
 
 class CommControl;
+class PrintCommand;
 struct Program;
 
 namespace db {
@@ -41,7 +45,8 @@ class ToolbarButton;
 class Glowna : public ui::Form,
                public StatisticsLabels,
                public LiveStoreWindow,
-               public AcquisitionWindow {
+               public AcquisitionWindow,
+               public SeriesWindow {
     Q_OBJECT
 public:
     explicit Glowna(Program& program);
@@ -98,6 +103,9 @@ public:
     CommControl* MSComm1 = nullptr;
     // The traffic log window is open; sent and received texts are echoed to it.
     bool debugShow = false;
+
+    // The main window's series model: created empty by the load; no command fills it.
+    std::unique_ptr<cSeria> Seria;
 
     using ui::Form::setCaption;
     // StatisticsLabels
@@ -166,12 +174,29 @@ public:
     // Shows the options window modal; the load waits until it is closed.
     void PokazOpcje();
 
+    // Series files, series commands and the shut-down (glowna_series.cpp, glowna_shutdown.cpp).
+    // A series file was opened and the data controls work on it in place.
+    bool bolOldFile = false;
+    // The series commands: the Save command also runs for the shut-down and automatic work, and
+    // tells them whether it failed.
+    SeriesCommands& series();
+    // SeriesWindow
+    void repaintWindow() override;
+    void emptyChartReport() override;
+    void RaportDoWykresu() override;
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_Unload(int& Cancel) override;
 
 private:
+    // The shut-down's steps once the user agreed to close.
+    void closeDown();
+    std::unique_ptr<LiveStore> m_store;
+    std::unique_ptr<SeriesCommands> m_series;
+
     void createMenus();
     void createToolbar();
     void createStatistics();
@@ -188,4 +213,10 @@ private:
     std::unique_ptr<AcceptanceLimits> m_limits;
     std::unique_ptr<AutomaticWork> m_automatic;
     std::unique_ptr<ContinuousTransmission> m_continuous;
+
+    // The print command (glowna_print.cpp), made on first use; it stays to refuse a print asked
+    // for while one is copying.
+    std::unique_ptr<PrintCommand> m_print;
+    // Liquid-density mode: the frames received since tmrCiecze was started, each with its CR LF.
+    QString m_liquidFrames;
 };

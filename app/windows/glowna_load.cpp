@@ -41,6 +41,7 @@ void Glowna::Form_Load() {
     connect(MSComm1, &CommControl::OnComm, this, &Glowna::MSComm1_OnComm);
     connect(MSComm1, &CommControl::ErrorComm, this, &Glowna::MSComm1_ErrorComm);
     connect(MSComm1, &CommControl::CommIsOpen, this, &Glowna::MSComm1_CommIsOpen);
+    Seria = std::make_unique<cSeria>();
     ui::ToolbarButton* stabilny = Toolbar1->Buttons(QStringLiteral("stabilny"));
     stabilny->setToolTipText(
         LangString(state, QStringLiteral("D4"), QStringLiteral("TB_23"), stabilny->ToolTipText()));
@@ -90,6 +91,7 @@ void Glowna::Form_Load() {
     for (int i = 0; i < DataGrid1->ColumnCount(); ++i)
         if (DataGrid1->Column(i).dataField == QLatin1String("Masa"))
             DataGrid1->setColumnFormat(i, state.MasaFormat);
+    m_program.dataEnvironment.Open(connection);
 
     try {
         MSComm1->setSerialBaudRate(LocaleNumber::toLong(ReadSetting(state, SettingKeys::kSpeed)));

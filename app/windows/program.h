@@ -3,17 +3,28 @@
 // file, and the windows, each loaded on first touch.
 #include "app/core/pasek.h"
 #include "app/core/program_state.h"
+#include "app/core/zakonczenie.h"
+#include "app/series/data_environment.h"
+#include "app/series/frm_wagosuszarka.h"
+#include "app/series/raport1.h"
 #include "app/windows/cykl.h"
 #include "app/windows/debug_form.h"
 #include "app/windows/film.h"
+#include "app/windows/frm_about.h"
+#include "app/windows/frm_comm_select.h"
 #include "app/windows/frm_custom.h"
 #include "app/windows/frm_language.h"
+#include "app/windows/frm_objetosc_nurnika.h"
 #include "app/windows/glowna.h"
 #include "app/windows/nowy.h"
+#include "app/windows/opcje.h"
 #include "app/windows/startowa.h"
+#include "platform/report/report_ref.h"
 #include "platform/ui/form_ref.h"
 
 #include <QString>
+
+#include <optional>
 
 // Thrown to end the program at once; the start-up gives its code back to the caller.
 struct ProgramEnd {
@@ -29,10 +40,20 @@ struct Program {
     // (Module1::Main) catches it and hands the code back; it must not be thrown through the
     // event loop.
     [[noreturn]] static void End(int code) { throw ProgramEnd{code}; }
+    // Ends the running program from inside its event loop: the link closes, every window is
+    // hidden, and the event loop gives the exit code back to main once the handler that asked
+    // returns. Windows still loaded go with the program, without their unload running.
+    void Quit(int code);
+    // The code the program was ended with from its event loop, if it was.
+    std::optional<int> endCode() const { return m_endCode; }
 
     ProgramState state;
     // The program's help file.
     QString HelpFile;
+    // The printed report's data environment, for the whole run, and the report on it.
+    DataEnvironment1 dataEnvironment;
+    report::ReportRef<Raport1> raport1{
+        [this] { return std::make_unique<Raport1>(dataEnvironment); }};
 
     ui::FormRef<frmCustom> custom;
     ui::FormRef<Glowna> glowna{[this] { return std::make_unique<Glowna>(*this); }};
@@ -47,4 +68,23 @@ struct Program {
     ui::FormRef<Cykl> cykl{[this] { return std::make_unique<Cykl>(*this); }};
     ui::FormRef<Nowy> nowy{[this] { return std::make_unique<Nowy>(*this); }};
     ui::FormRef<Film> film{[this] { return std::make_unique<Film>(*this); }};
+    // The permeability view; no command opens it.
+    ui::FormRef<frmWagosuszarka> wagosuszarka;
+    // The options window and the connection dialog it opens.
+    ui::FormRef<Opcje> opcje{[this] { return std::make_unique<Opcje>(*this); }};
+    ui::FormRef<frmCommSelect> commSelect{
+        [this] { return std::make_unique<frmCommSelect>(state); }};
+    // The liquid-density wizard and the About window.
+    ui::FormRef<frmObjetoscNurnika> objetoscNurnika{
+        [this] { return std::make_unique<frmObjetoscNurnika>(*this); }};
+    ui::FormRef<frmAbout> about{[this] { return std::make_unique<frmAbout>(state); }};
+    // The closing window; its unload ends the program.
+    ui::FormRef<Zakonczenie> zakonczenie{[this] {
+        auto form = std::make_unique<Zakonczenie>(state);
+        QObject::connect(form.get(), &ui::Form::unloaded, form.get(), [this] { Quit(0); });
+        return form;
+    }};
+
+private:
+    std::optional<int> m_endCode;
 };

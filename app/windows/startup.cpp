@@ -19,8 +19,14 @@ TranslatedWindows translatedWindows(Program& program) {
     TranslatedWindows windows;
     windows.add(QStringLiteral("Glowna"),
                 [&program]() -> ui::Form& { return program.glowna.get(); });
+    windows.add(QStringLiteral("frmObjetoscNurnika"),
+                [&program]() -> ui::Form& { return program.objetoscNurnika.get(); });
+    windows.add(QStringLiteral("Opcje"), [&program]() -> ui::Form& { return program.opcje.get(); });
     windows.add(QStringLiteral("Startowa"),
                 [&program]() -> ui::Form& { return program.startowa.get(); });
+    windows.add(QStringLiteral("Zakonczenie"),
+                [&program]() -> ui::Form& { return program.zakonczenie.get(); });
+    windows.setReport([&program]() -> report::DataReport& { return program.raport1.get(); });
     return windows;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/automation/collection.h"
 
+#include "platform/automation/call_boundary.h"
 #include "platform/automation/qt_variant.h"
 #include "platform/automation/ref_counted.h"
 #include "platform/core/runtime_error.h"
@@ -117,6 +118,7 @@ public:
     }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* excepInfo, UINT*) override {
+        return atBoundary([&]() -> HRESULT {
         try {
             VARIANT value = member(id, flags, params);
             if (result != nullptr) {
@@ -136,6 +138,7 @@ public:
             }
             return DISP_E_EXCEPTION;
         }
+        });
     }
 
 private:

@@ -4,6 +4,8 @@
 #include "platform/automation/qt_variant.h"
 #include "platform/automation/registry.h"
 
+#include <QFileInfo>
+
 #include <dlfcn.h>
 
 namespace {
@@ -13,11 +15,14 @@ using GetTypeLibraryFunction = HRESULT (*)(ITypeLibrary**);
 using RegisterFunction = HRESULT (*)();
 
 // Finds the function the library at path exports under name: CO_E_DLLNOTFOUND when the library
-// does not load, CO_E_ERRORINDLL when it lacks the export. Loaded server libraries stay loaded
-// for the life of the process: objects and class factories handed out may outlive any reference
-// count we could watch here.
+// does not load or the path is not absolute (a bare name would be looked up on the library
+// search path and could load another file), CO_E_ERRORINDLL when it lacks the export. Loaded
+// server libraries stay loaded for the life of the process: objects and class factories handed
+// out may outlive any reference count we could watch here.
 template <typename Function>
 HRESULT findExport(const QString& path, const char* name, Function& function) {
+    if (!QFileInfo(path).isAbsolute())
+        return CO_E_DLLNOTFOUND;
     void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr)
         return CO_E_DLLNOTFOUND;
@@ -80,8 +85,9 @@ HRESULT RegisterServerLibrary(const char* path, BOOL unregister) {
     if (path == nullptr)
         return E_INVALIDARG;
     RegisterFunction function = nullptr;
+    // The file named, relative to the working folder, and never one found on the search path.
     const HRESULT hr =
-        findExport(QString::fromLocal8Bit(path),
+        findExport(QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath(),
                    unregister ? "DllUnregisterServer" : "DllRegisterServer", function);
     return hr == S_OK ? function() : hr;
 }

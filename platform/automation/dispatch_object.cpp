@@ -1,5 +1,6 @@
 #include "platform/automation/dispatch_object.h"
 
+#include "platform/automation/call_boundary.h"
 #include "platform/automation/qt_variant.h"
 #include "platform/automation/ref_counted.h"
 #include "platform/core/runtime_error.h"
@@ -125,6 +126,13 @@ public:
     HRESULT GetIDsOfNames(REFIID, OLECHAR**, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                    UINT*) override {
+        // A handler's failure stays on the host's side.
+        return atBoundary([&] { return handle(id, params); });
+    }
+    void setEvents(const IID& events) { m_events = events; }
+
+private:
+    HRESULT handle(DISPID id, DISPPARAMS* params) {
         const auto found = handlers.find(id);
         if (found == handlers.end())
             return S_OK;
@@ -144,9 +152,7 @@ public:
         }
         return S_OK;
     }
-    void setEvents(const IID& events) { m_events = events; }
 
-private:
     // Stores the value into the by-reference argument, converted to its type.
     static void writeBack(VARIANT& target, const QVariant& value) {
         Variant source(value);

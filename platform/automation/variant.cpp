@@ -125,6 +125,9 @@ bool dereference(const VARIANT& source, VARIANT& value) {
         value.u.punkVal = *source.u.ppunkVal;
         break;
     case VT_VARIANT:
+        // A reference to a variant that is itself a reference to a variant could loop forever.
+        if (source.u.pvarVal->vt == (VT_VARIANT | VT_BYREF))
+            return false;
         return dereference(*source.u.pvarVal, value);
     default:
         return false;
@@ -186,8 +189,10 @@ HRESULT toNumber(const VARIANT& value, double& number) {
 // Rounds half to even into the range, as whole-number conversions do.
 template <typename T> HRESULT toWhole(double number, T& result) {
     const double rounded = std::nearbyint(number);
-    if (rounded < static_cast<double>(std::numeric_limits<T>::min()) ||
-        rounded > static_cast<double>(std::numeric_limits<T>::max()))
+    // Written so NaN fails too; the bound above is exclusive, since the largest 64-bit value
+    // reads as the next power of two once it is a double.
+    if (!(rounded >= static_cast<double>(std::numeric_limits<T>::min()) &&
+          rounded < static_cast<double>(std::numeric_limits<T>::max()) + 1.0))
         return DISP_E_OVERFLOW;
     result = static_cast<T>(rounded);
     return S_OK;

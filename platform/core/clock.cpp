@@ -10,9 +10,15 @@ std::function<QDateTime()>& wallClock() {
     static std::function<QDateTime()> clock;
     return clock;
 }
+std::function<long long()>& tickClock() {
+    static std::function<long long()> clock;
+    return clock;
+}
 } // namespace
 
 long long TickCountMs() {
+    if (const auto& clock = tickClock())
+        return clock();
     static const QElapsedTimer started = [] {
         QElapsedTimer timer;
         timer.start();
@@ -29,6 +35,8 @@ QDateTime Now() {
 }
 
 void setWallClockForTests(std::function<QDateTime()> clock) { wallClock() = std::move(clock); }
+
+void setTickClockForTests(std::function<long long()> clock) { tickClock() = std::move(clock); }
 
 } // namespace rt
 

@@ -10,6 +10,9 @@ namespace rt {
 // Milliseconds on a monotonic clock; only differences mean anything.
 long long TickCountMs();
 
+// Replaces the millisecond clock; an empty function puts the real one back.
+void setTickClockForTests(std::function<long long()> clock);
+
 // Gives the processor away for about a millisecond, so a pumping wait does not spin hot.
 void yieldBriefly();
 

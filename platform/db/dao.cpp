@@ -33,6 +33,18 @@ std::unique_ptr<db::Recordset> Database::OpenRecordset(const QString& table, int
     return recordset;
 }
 
+void Database::BeginTrans() {
+    if (!m_file)
+        db::raiseAccess(db::kObjectClosed);
+    m_file->exec(QStringLiteral("BEGIN"));
+}
+
+void Database::CommitTrans() {
+    if (!m_file)
+        db::raiseAccess(db::kObjectClosed);
+    m_file->exec(QStringLiteral("COMMIT"));
+}
+
 void Database::Close() {
     m_file.reset();
 }

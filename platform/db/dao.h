@@ -69,6 +69,10 @@ public:
     // Runs one statement of the engine's SQL that returns no rows.
     void Execute(const QString& sql);
     std::unique_ptr<db::Recordset> OpenRecordset(const QString& table, int type = dbOpenTable);
+    // The default workspace's transaction on this database: the rows stored between BeginTrans
+    // and CommitTrans reach the file together, which makes a long copy fast.
+    void BeginTrans();
+    void CommitTrans();
     void Close();
     std::shared_ptr<db::DatabaseFile> file() const { return m_file; }
 

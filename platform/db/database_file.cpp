@@ -20,8 +20,9 @@ namespace db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
-// Enough pages to keep a series of several hundred thousand rows in memory once read.
-constexpr int kCachePages = 16384;
+// 8 MB of pages per file: the statistics fold in new rows and the grid reads only the rows it
+// shows, so a large series needs no more, and the system's file cache keeps the rest at hand.
+constexpr int kCachePages = 2048;
 
 void stDevStep(sqlite3_context* context, int, sqlite3_value** values) {
     if (sqlite3_value_type(values[0]) == SQLITE_NULL)
@@ -84,6 +85,8 @@ std::shared_ptr<DatabaseFile> DatabaseFile::connect(const QString& path, int fla
         file->raiseLast(rc);
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     file->exec(QStringLiteral("PRAGMA cache_size = %1").arg(kCachePages));
+    // A commit is on disk when it returns, whichever journal the file keeps.
+    file->exec(QStringLiteral("PRAGMA synchronous = FULL"));
     sqlite3_create_function_v2(handle, "StDev", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                nullptr, stDevStep, stDevFinal, nullptr);
     return file;

@@ -8,6 +8,14 @@
 
 namespace db {
 
+namespace {
+
+// Rows read from a table at a time, and blocks kept: enough for a grid's screen and a walk.
+constexpr int kBlockRows = 64;
+constexpr std::size_t kCachedBlocks = 4;
+
+} // namespace
+
 Recordset::~Recordset() = default;
 
 void Recordset::Open(const QString& source, const QString& connectionText, CursorType cursorType,
@@ -39,9 +47,11 @@ void Recordset::Open(const QString& source, std::shared_ptr<DatabaseFile> file, 
         // Rows come in the order the table keeps them, whatever index could serve the query.
         const QString base = QStringLiteral("SELECT rowid, %1 FROM %2")
                                  .arg(updatable->fields, quotedName(updatable->table));
+        const QString rowids = QStringLiteral("SELECT rowid FROM %1").arg(quotedName(*m_table));
         m_selectSql = base + QStringLiteral(" ORDER BY rowid");
-        m_rowSql = base + QStringLiteral(" WHERE rowid = ?");
-        m_newRowsSql = base + QStringLiteral(" WHERE rowid > ? ORDER BY rowid");
+        m_rowidsSql = rowids + QStringLiteral(" ORDER BY rowid");
+        m_blockSql = base + QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid");
+        m_newRowsSql = rowids + QStringLiteral(" WHERE rowid > ? ORDER BY rowid");
     } else {
         m_selectSql = sql;
         m_aggregate = aggregateQuery(sql);
@@ -61,6 +71,7 @@ void Recordset::Close() {
     const bool wasOpen = isOpen();
     m_edit.reset();
     m_rows.clear();
+    forgetCachedRows();
     m_names.clear();
     m_types.clear();
     m_file.reset();
@@ -93,28 +104,66 @@ void Recordset::load() {
         m_types.push_back(typeOfDeclared(select.declaredType(column)));
     }
     std::vector<Row> rows;
-    qlonglong ordinal = 0;
-    while (select.step())
-        rows.push_back(rowFrom(select, m_table ? select.value(0).toLongLong() : ++ordinal));
+    forgetCachedRows();
+    if (m_table) {
+        Statement rowids(*m_file, m_rowidsSql);
+        while (rowids.step())
+            rows.push_back(Row{rowids.value(0).toLongLong(), {}});
+    } else {
+        qlonglong ordinal = 0;
+        while (select.step())
+            rows.push_back(Row{++ordinal, valuesFrom(select)});
+    }
     m_rows = std::move(rows);
     m_stamp = m_file->changeStamp();
 }
 
-Recordset::Row Recordset::rowFrom(const Statement& select, qlonglong rowid) const {
+QVariantList Recordset::valuesFrom(const Statement& select) const {
     // A writable source reads the rowid first, before the fields.
     const int first = m_table ? 1 : 0;
-    Row row{rowid, {}};
-    row.values.reserve(m_names.size());
+    QVariantList values;
+    values.reserve(m_names.size());
     for (int column = first; column < select.columnCount(); ++column)
-        row.values.append(select.value(column));
-    return row;
+        values.append(select.value(column));
+    return values;
 }
 
-Recordset::Row Recordset::readRow(qlonglong rowid) const {
-    Statement select(*m_file, m_rowSql);
-    select.bind(1, rowid);
-    select.step();
-    return rowFrom(select, rowid);
+const QVariantList& Recordset::valuesAt(int position) const {
+    if (!m_table)
+        return m_rows[position].values;
+    const int first = position - position % kBlockRows;
+    for (const CachedBlock& block : m_cache) {
+        if (block.first == first)
+            return block.rows[position - first];
+    }
+    const int last = std::min(first + kBlockRows, static_cast<int>(m_rows.size())) - 1;
+    // A row someone else deleted meanwhile reads as a row of nulls.
+    QVariantList nulls;
+    for (int index = 0; index < m_names.size(); ++index)
+        nulls.append(QVariant());
+    CachedBlock block{first, std::vector<QVariantList>(last - first + 1, nulls)};
+    Statement select(*m_file, m_blockSql);
+    select.bind(1, m_rows[first].rowid);
+    select.bind(2, m_rows[last].rowid);
+    int at = first;
+    while (select.step()) {
+        const qlonglong rowid = select.value(0).toLongLong();
+        while (at <= last && m_rows[at].rowid < rowid)
+            ++at;
+        if (at <= last && m_rows[at].rowid == rowid)
+            block.rows[at - first] = valuesFrom(select);
+    }
+    if (m_cache.size() == kCachedBlocks)
+        m_cache.erase(m_cache.begin());
+    m_cache.push_back(std::move(block));
+    return m_cache.back().rows[position - first];
+}
+
+void Recordset::forgetCachedRows(int fromPosition) const {
+    std::erase_if(m_cache, [&](const CachedBlock& block) {
+        return block.first + static_cast<int>(block.rows.size()) > fromPosition ||
+               block.rows.size() < static_cast<std::size_t>(kBlockRows);
+    });
 }
 
 void Recordset::requireOpen() const {
@@ -217,11 +266,11 @@ int Recordset::fieldIndex(const QString& name) const {
     raiseAccess(kItemNotFound);
 }
 
-const Recordset::Row& Recordset::currentRow() const {
+const QVariantList& Recordset::currentRow() const {
     requireOpen();
     if (m_position < 0 || m_position >= static_cast<int>(m_rows.size()))
         raiseAccess(kNoCurrentRecord);
-    return m_rows[m_position];
+    return valuesAt(m_position);
 }
 
 QVariant Recordset::Fields(const QString& name) const {
@@ -230,7 +279,7 @@ QVariant Recordset::Fields(const QString& name) const {
 
 QVariant Recordset::Fields(int index) const {
     fieldName(index);
-    return fromStored(m_edit ? m_edit->values[index] : currentRow().values[index], m_types[index]);
+    return fromStored(m_edit ? m_edit->values[index] : currentRow()[index], m_types[index]);
 }
 
 void Recordset::requireUpdatable() const {
@@ -244,8 +293,7 @@ void Recordset::setField(const QString& name, const QVariant& value) {
     const int index = fieldIndex(name);
     const QVariant stored = toStored(value, m_types[index]);
     if (!m_edit) {
-        const Row& row = currentRow();
-        m_edit = Edit{false, row.values, std::vector<bool>(m_names.size(), false), m_position};
+        m_edit = Edit{false, currentRow(), std::vector<bool>(m_names.size(), false), m_position};
     }
     m_edit->values[index] = stored;
     m_edit->changed[index] = true;
@@ -321,15 +369,16 @@ void Recordset::Update() {
     try {
         if (edit.adding) {
             const qlonglong rowid = insertRow(edit);
-            m_rows.push_back(readRow(rowid));
+            m_rows.push_back(Row{rowid, {}});
             m_position = static_cast<int>(m_rows.size()) - 1;
+            forgetCachedRows(m_position);
             m_stamp = m_file->changeStamp();
             emit rowsAppended(m_position, m_position);
         } else {
             const qlonglong rowid = m_rows[edit.positionBefore].rowid;
             updateRow(rowid, edit);
-            m_rows[edit.positionBefore] = readRow(rowid);
             m_position = edit.positionBefore;
+            forgetCachedRows(m_position);
             m_stamp = m_file->changeStamp();
             emit rowChanged(m_position);
         }
@@ -342,14 +391,15 @@ void Recordset::Update() {
 void Recordset::Delete() {
     requireUpdatable();
     m_edit.reset();
-    const Row& row = currentRow();
+    currentRow();
     Statement erase(*m_file,
                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(*m_table)));
-    erase.bind(1, row.rowid);
+    erase.bind(1, m_rows[m_position].rowid);
     m_file->noteRewrite();
     erase.step();
     const int removed = m_position;
     m_rows.erase(m_rows.begin() + removed);
+    forgetCachedRows(removed);
     m_stamp = m_file->changeStamp();
     emit rowRemoved(removed);
 }
@@ -377,7 +427,8 @@ void Recordset::appendNewRows() {
     select.bind(1, m_rows.empty() ? 0 : m_rows.back().rowid);
     const int first = static_cast<int>(m_rows.size());
     while (select.step())
-        m_rows.push_back(rowFrom(select, select.value(0).toLongLong()));
+        m_rows.push_back(Row{select.value(0).toLongLong(), {}});
+    forgetCachedRows(first);
     m_stamp = m_file->changeStamp();
     if (static_cast<int>(m_rows.size()) > first)
         emit rowsAppended(first, static_cast<int>(m_rows.size()) - 1);
@@ -399,11 +450,14 @@ QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
     const int available = static_cast<int>(m_rows.size()) - m_position;
     const int count = rows < 0 ? available : std::min(rows, available);
     QList<QVariantList> result(static_cast<qsizetype>(columns.size()));
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        result[static_cast<qsizetype>(c)].reserve(count);
-        for (int row = m_position; row < m_position + count; ++row)
+    for (QVariantList& column : result)
+        column.reserve(count);
+    // Row by row, so a table's rows are read once, block after block.
+    for (int row = m_position; row < m_position + count; ++row) {
+        const QVariantList& values = valuesAt(row);
+        for (std::size_t c = 0; c < columns.size(); ++c)
             result[static_cast<qsizetype>(c)].append(
-                fromStored(m_rows[row].values[columns[c]], m_types[columns[c]]));
+                fromStored(values[columns[c]], m_types[columns[c]]));
     }
     m_position += count;
     return result;
@@ -412,7 +466,7 @@ QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
 QVariant Recordset::valueAt(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= m_names.size())
         return {};
-    return fromStored(m_rows[row].values[column], m_types[column]);
+    return fromStored(valuesAt(row)[column], m_types[column]);
 }
 
 } // namespace db

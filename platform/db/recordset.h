@@ -1,7 +1,9 @@
 #pragma once
-// A recordset as the program uses it: the rows of a query or table, copied into memory when it
-// opens (a client-side copy, whatever cursor is asked for), a current row with BOF and EOF, and
-// writes (add, change, delete) that go straight to the table with optimistic locking.
+// A recordset as the program uses it: the rows of a query or table, a current row with BOF and
+// EOF, and writes (add, change, delete) that go straight to the table with optimistic locking.
+// The rows of a table are fixed when it opens (their rowids) and their values are read when
+// asked for, a block of neighbouring rows at a time, so a large table opens at once and costs
+// little memory; the rows of any other query are copied into memory when it opens.
 // A query on one table ("select * from pomiary;", a table name) can be written; other queries
 // are read-only. Signals let a grid follow the rows.
 #include "platform/db/aggregate_query.h"
@@ -98,11 +100,16 @@ signals:
     void rowsReplaced();
 
 private:
-    // Values are kept as the file stores them and given out as the program sees them, so a
-    // large table is copied without building a date for every cell.
+    // Values are kept as the file stores them and given out as the program sees them. A table's
+    // rows hold only their rowid; their values are read into the block cache when asked for.
     struct Row {
         qlonglong rowid;
         QVariantList values;
+    };
+    // Consecutive rows from position `first`, as read from the table.
+    struct CachedBlock {
+        int first;
+        std::vector<QVariantList> rows;
     };
     struct Edit {
         bool adding;
@@ -114,10 +121,14 @@ private:
     bool adding() const;
     void load();
     void appendNewRows();
-    Row rowFrom(const Statement& select, qlonglong rowid) const;
-    Row readRow(qlonglong rowid) const;
+    QVariantList valuesFrom(const Statement& select) const;
+    // The values of the row at a position (held, or read with its block from the table).
+    const QVariantList& valuesAt(int position) const;
+    // Drops cached blocks that may no longer match the table from the position on.
+    void forgetCachedRows(int fromPosition = 0) const;
     void requireOpen() const;
-    const Row& currentRow() const;
+    // The current row's values.
+    const QVariantList& currentRow() const;
     int fieldIndex(const QString& name) const;
     void requireUpdatable() const;
     void finishEditBeforeMove();
@@ -126,14 +137,16 @@ private:
 
     std::shared_ptr<DatabaseFile> m_file;
     QString m_selectSql;            // what the rows are read with
-    QString m_rowSql;               // one row of the table by rowid
-    QString m_newRowsSql;           // the rows after a rowid
+    QString m_rowidsSql;            // the rowids of a table's rows
+    QString m_blockSql;             // a table's rows between two rowids
+    QString m_newRowsSql;           // the rowids after a rowid
     std::optional<QString> m_table; // the table written to, when the source can be written
     std::optional<AggregateQuery> m_aggregate; // when the source is a query of aggregates
     bool m_readOnly = true;
     QStringList m_names;
     std::vector<std::optional<DataType>> m_types;
     std::vector<Row> m_rows;
+    mutable std::vector<CachedBlock> m_cache;
     int m_position = 0; // -1 before the first row, size() after the last
     std::optional<Edit> m_edit;
     DatabaseFile::ChangeStamp m_stamp;

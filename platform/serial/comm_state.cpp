@@ -1,6 +1,7 @@
 // GetCommState, SetCommState and BuildCommDCBA.
 #include "platform/serial/comm_api.h"
 
+#include "platform/serial/line_rate.h"
 #include "platform/serial/line_settings.h"
 #include "platform/serial/tty_port.h"
 
@@ -103,9 +104,15 @@ BOOL SetCommState(HANDLE hFile, const DCB* lpDCB) {
     // pseudo-terminal, for one, always keeps 8 bits without parity.
     constexpr tcflag_t kFraming = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
     termios taken{};
-    if (::tcgetattr(port->fd, &taken) != 0 || cfgetospeed(&taken) != cfgetospeed(&settings) ||
+    const bool rateTaken = serial::hasSpeedConstant(lpDCB->BaudRate)
+                               ? ::tcgetattr(port->fd, &taken) == 0 &&
+                                     cfgetospeed(&taken) == cfgetospeed(&settings)
+                               : serial::setLineRate(port->fd, lpDCB->BaudRate);
+    if (!rateTaken || ::tcgetattr(port->fd, &taken) != 0 ||
         (taken.c_cflag & kFraming) != (settings.c_cflag & kFraming)) {
         ::tcsetattr(port->fd, TCSANOW, &before);
+        if (!serial::hasSpeedConstant(port->dcb.BaudRate))
+            serial::setLineRate(port->fd, port->dcb.BaudRate);
         return serial::fail(ERROR_INVALID_PARAMETER);
     }
     setModemLines(port->fd, *lpDCB);

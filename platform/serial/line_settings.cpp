@@ -120,9 +120,12 @@ DCB dcbFromTermios(const termios& settings) {
     return dcb;
 }
 
+bool hasSpeedConstant(DWORD rate) {
+    return rateFor(rate) != nullptr;
+}
+
 DWORD applyDcb(const DCB& dcb, termios& settings) {
-    const LineRate* rate = rateFor(dcb.BaudRate);
-    if (rate == nullptr || dcb.ByteSize < 5 || dcb.ByteSize > 8)
+    if (dcb.BaudRate == 0 || dcb.ByteSize < 5 || dcb.ByteSize > 8)
         return ERROR_INVALID_PARAMETER;
     // A UART sends one and a half stop bits only with 5-bit characters, two only with longer ones.
     const bool stopBitsFit = dcb.StopBits == ONESTOPBIT ||
@@ -136,8 +139,10 @@ DWORD applyDcb(const DCB& dcb, termios& settings) {
         return ERROR_INVALID_PARAMETER;
 
     makeRaw(settings);
-    cfsetispeed(&settings, rate->speed);
-    cfsetospeed(&settings, rate->speed);
+    if (const LineRate* rate = rateFor(dcb.BaudRate)) {
+        cfsetispeed(&settings, rate->speed);
+        cfsetospeed(&settings, rate->speed);
+    }
     static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
     settings.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
     settings.c_cflag |= kSizes[dcb.ByteSize - 5];

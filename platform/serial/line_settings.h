@@ -23,9 +23,13 @@ void makeRaw(termios& settings);
 
 win32::DCB dcbFromTermios(const termios& settings);
 
+// Whether termios has a speed constant for the rate.
+bool hasSpeedConstant(win32::DWORD rate);
+
 // Puts the block's settings into the termios; ERROR_INVALID_PARAMETER when the tty cannot take
-// one of them (a rate it has no speed for, a size, parity or stop bits out of range, DSR
-// handshaking, RTS toggling), ERROR_SUCCESS otherwise.
+// one of them (rate 0, a size, parity or stop bits out of range, DSR handshaking, RTS toggling),
+// ERROR_SUCCESS otherwise. A rate with no speed constant leaves the speed as it was: the caller
+// sets it through the arbitrary-rate interface.
 win32::DWORD applyDcb(const win32::DCB& dcb, termios& settings);
 
 } // namespace serial

@@ -2,6 +2,7 @@
 #include "platform/serial/comm_api.h"
 
 #include "platform/core/last_error.h"
+#include "platform/serial/line_rate.h"
 #include "platform/serial/line_settings.h"
 #include "platform/serial/port_names.h"
 #include "platform/serial/tty_port.h"
@@ -61,8 +62,11 @@ HANDLE CreateFileA(const char* lpFileName, DWORD /*dwDesiredAccess*/, DWORD /*dw
         return failOpen(fd, serial::errorFromTtyErrno(errno));
     ::ioctl(fd, TIOCEXCL);
 
-    const HANDLE handle =
-        serial::addPort(std::make_shared<serial::TtyPort>(fd, serial::dcbFromTermios(settings)));
+    DCB dcb = serial::dcbFromTermios(settings);
+    // A rate with no speed constant is known only to the arbitrary-rate interface.
+    if (dcb.BaudRate == 0)
+        dcb.BaudRate = serial::lineRate(fd);
+    const HANDLE handle = serial::addPort(std::make_shared<serial::TtyPort>(fd, dcb));
     SetLastError(ERROR_SUCCESS);
     return handle;
 }

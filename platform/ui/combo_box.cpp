@@ -2,6 +2,8 @@
 
 #include "platform/core/runtime_error.h"
 
+#include <QSignalBlocker>
+
 namespace ui {
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
@@ -9,7 +11,16 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void ComboBox::AddItem(const QString& text, int itemData) {
+    // The toolkit would choose the first item added to an empty list.
+    const QSignalBlocker quiet(this);
+    const int chosen = currentIndex();
     addItem(text, itemData);
+    setCurrentIndex(chosen);
+}
+
+void ComboBox::Clear() {
+    const QSignalBlocker quiet(this);
+    clear();
 }
 
 void ComboBox::setListIndex(int index) {

@@ -1,6 +1,7 @@
 #pragma once
 // A drop-down list: items with a whole-number item data each, the chosen item by index (-1 for
-// none). Click runs whenever the chosen item changes, by the user or by code.
+// none). Click runs whenever the chosen item changes, by the user or by code. Filling a list
+// chooses nothing and emptying it raises no Click: only choosing does.
 #include <QComboBox>
 
 namespace ui {
@@ -18,7 +19,7 @@ public:
     int ItemData(int index) const;
     void setItemData(int index, int value);
     QString Text() const { return currentText(); }
-    void Clear() { clear(); }
+    void Clear();
 
 signals:
     void Click();

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -17,7 +18,23 @@
 namespace ui {
 
 namespace {
+
 constexpr int kFormAlreadyDisplayed = 400;
+
+// Every window that exists, in the order it was created.
+std::vector<Form*>& existingForms() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+
+} // namespace
+
+std::vector<Form*> Forms() {
+    std::vector<Form*> loaded;
+    for (Form* form : existingForms())
+        if (form->isLoaded())
+            loaded.push_back(form);
+    return loaded;
 }
 
 Form::Form(const QString& name, QWidget* parent)
@@ -28,9 +45,11 @@ Form::Form(const QString& name, QWidget* parent)
     m_layout->addWidget(m_client);
     connect(qApp, &QApplication::focusChanged, this, &Form::validateOnFocusChange);
     qApp->installEventFilter(this);
+    existingForms().push_back(this);
 }
 
 Form::~Form() {
+    std::erase(existingForms(), this);
     // The base class closes the window after this point; nothing of this class may run then.
     QObject::disconnect(qApp, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
@@ -146,9 +165,11 @@ MenuItem* Form::addMenu(const ControlName& name, const QString& caption, MenuIte
 bool Form::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_loaded)
         Form_Activate();
-    // Deactivation means another window of the program became active, not another program.
+    // Deactivation means another window of the program became active, not another program, and
+    // not one of its message, input or file boxes.
     else if (event->type() == QEvent::WindowDeactivate && m_loaded &&
-             QApplication::activeWindow() != nullptr && QApplication::activeWindow() != this)
+             QApplication::activeWindow() != nullptr && QApplication::activeWindow() != this &&
+             qobject_cast<QDialog*>(QApplication::activeWindow()) == nullptr)
         Form_Deactivate();
     return QWidget::event(event);
 }
@@ -181,15 +202,13 @@ bool Form::previewKey(QKeyEvent* event) {
             return true;
     }
     const bool escape = event->key() == Qt::Key_Escape;
-    // Enter on a push button presses that button itself.
-    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-                       qobject_cast<CommandButton*>(focusWidget()) == nullptr;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!escape && !enter)
         return false;
     for (const ControlEntry& entry : m_controls)
         if (auto* button = qobject_cast<CommandButton*>(entry.object);
-            button != nullptr && button->isEnabled() &&
-            (escape ? button->isCancel() : button->isDefaultButton())) {
+            button != nullptr && (escape ? button->isCancel() : button->isDefaultButton()) &&
+            button->isEnabled()) {
             emit button->Click();
             return true;
         }

@@ -98,7 +98,7 @@ protected:
 
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
-    // Another window of the program became the active one.
+    // Another window of the program became the active one (its boxes do not count).
     virtual void Form_Deactivate() {}
     virtual void Form_Resize() {}
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }
@@ -128,6 +128,9 @@ private:
     const QEvent* m_previewedKey = nullptr;
     QPointer<QWidget> m_previewedReceiver;
 };
+
+// The loaded windows of the program, in the order they were created.
+std::vector<Form*> Forms();
 
 template <class T>
 T* Form::addIn(QWidget* container, const ControlName& name, const TwipsRect& place,

@@ -8,6 +8,7 @@ namespace ui {
 // Styles the program shows: buttons (low four bits) and icons.
 inline constexpr int vbOKOnly = 0;
 inline constexpr int vbYesNoCancel = 3;
+inline constexpr int vbYesNo = 4;
 inline constexpr int vbCritical = 16;
 inline constexpr int vbExclamation = 48;
 inline constexpr int vbInformation = 64;

@@ -19,6 +19,10 @@ Answer ScriptedDialogs::next(std::deque<Answer>& answers, const Shown& shown) {
     m_shown.push_back(shown);
     // A real box dispatches events while it is open; so does this one, once.
     PumpMessages();
+    if (m_whileOpen) {
+        const std::function<void()> work = m_whileOpen;
+        work();
+    }
     if (answers.empty())
         throw std::logic_error("no scripted answer for the box: " + shown.text.toStdString());
     Answer answer = std::move(answers.front());

@@ -30,6 +30,9 @@ public:
         m_modalAnswers.push_back(std::move(handler));
     }
 
+    // Runs inside every box before it answers, as events do while a person reads a real one.
+    void whileOpen(std::function<void()> work) { m_whileOpen = std::move(work); }
+
     const std::vector<Shown>& shown() const { return m_shown; }
     // Answers queued but never used.
     std::size_t pendingAnswers() const;
@@ -47,6 +50,7 @@ private:
     std::deque<NullableString> m_fileAnswers;
     std::deque<std::function<void(Form&)>> m_modalAnswers;
     std::vector<Shown> m_shown;
+    std::function<void()> m_whileOpen;
 };
 
 // Installs a scripted backend for the life of the object, then puts the previous one back.

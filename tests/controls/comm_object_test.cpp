@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 #include <vector>
 
@@ -187,6 +189,15 @@ TEST_F(CommObjectTest, BadInvokeInputReturnsTheAutomationErrorCode) {
               DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(invoke(kMaxFrameSize, DISPATCH_PROPERTYPUT, {text("many")}), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(invoke(kMaxFrameSize, DISPATCH_PROPERTYPUT, {text("1e12")}), DISP_E_OVERFLOW);
+    VARIANT notANumber{};
+    notANumber.vt = VT_R8;
+    notANumber.u.dblVal = std::nan("");
+    EXPECT_EQ(invoke(kMaxFrameSize, DISPATCH_PROPERTYPUT, {notANumber}), DISP_E_OVERFLOW);
+    VARIANT loop{};
+    loop.vt = VT_VARIANT | VT_BYREF;
+    loop.u.pvarVal = &loop;
+    EXPECT_EQ(invoke(kMaxFrameSize, DISPATCH_PROPERTYPUT, {loop}), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(comm.get(kMaxFrameSize).toInt(), 50);
     VARIANT nullReference{};
     nullReference.vt = VT_I4 | VT_BYREF;
     EXPECT_EQ(invoke(kMaxFrameSize, DISPATCH_PROPERTYPUT, {nullReference}), DISP_E_TYPEMISMATCH);

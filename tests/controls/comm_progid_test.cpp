@@ -8,9 +8,12 @@
 #include "tests/support/controls_registration.h"
 #include "tests/support/loopback_peer.h"
 #include "tests/support/message_box_capture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,66 @@ TEST(CommLibrary, UnregisteringRemovesTheEntriesAndRegisteringRestoresThem) {
     EXPECT_NO_THROW(DispatchObject::create(QStringLiteral("Quorvel_2.Comm")));
 }
 
+TEST(CommLibrary, ExportsOnlyTheServerFunctionsAndThePublishedExtras) {
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                    QStringLiteral("--format=just-symbols"),
+                                    test::builtControlsPath()});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    QStringList exported = QString::fromLatin1(nm.readAllStandardOutput())
+                               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Symbol versions of the linker's own, not functions.
+    exported.removeIf([](const QString& name) { return name.startsWith(QLatin1String("VERS_")); });
+    exported.sort();
+    EXPECT_EQ(exported, QStringList({"DllCanUnloadNow", "DllGetClassObject", "DllGetTypeLibrary",
+                                     "DllRegisterServer", "DllUnregisterServer", "GetToolboxBitmap",
+                                     "GetVersionValue", "SetMessageBoxHandler"}));
+}
+
+TEST(CommLibrary, CreationRefusesAServerPathThatIsNotAbsolute) {
+    ASSERT_TRUE(test::registerBuiltControls());
+    namespace registry = automation::registry;
+    const QString key =
+        QStringLiteral("Classes\\CLSID\\{24AED924-11A8-439D-8240-52A8B7C4384B}\\InprocServer32");
+    const QString registered = *registry::value(key);
+    const QString folder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(registered).absolutePath()));
+    registry::setValue(key, QStringLiteral("@"), QStringLiteral("./Portlynx2.1.ocx"));
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(reinterpret_cast<const OLECHAR*>(u"Quorvel_2.Comm"), &clsid), S_OK);
+    IDispatch* created = nullptr;
+    const HRESULT hr = CoCreateInstance(&clsid, nullptr, CLSCTX_INPROC_SERVER, &IID_IDispatch,
+                                        reinterpret_cast<void**>(&created));
+    if (created != nullptr)
+        created->Release();
+    QDir::setCurrent(folder);
+    registry::setValue(key, QStringLiteral("@"), registered);
+    EXPECT_EQ(hr, CO_E_DLLNOTFOUND);
+}
+
+TEST(CommLibrary, RegistrationLoadsTheFileNamedNeverOneOfTheSameNameOnTheSearchPath) {
+    // Two program folders with the same library; the search path leads to the other one.
+    test::TempFolder named;
+    test::TempFolder other;
+    const QDir built = QFileInfo(test::builtControlsPath()).absoluteDir();
+    for (const QString& file : built.entryList({"*.ocx", "*.so"}, QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(built.filePath(file), named.filePath(file)));
+        ASSERT_TRUE(QFile::copy(built.filePath(file), other.filePath(file)));
+    }
+    QProcess regsvr;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), other.path());
+    regsvr.setProcessEnvironment(environment);
+    regsvr.setWorkingDirectory(named.path());
+    regsvr.start(QStringLiteral(REGSVR_PATH), {QStringLiteral("Portlynx2.1.ocx")});
+    ASSERT_TRUE(regsvr.waitForFinished(30000));
+    EXPECT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
+    const auto path = automation::registry::value(
+        QStringLiteral("Classes\\TypeLib\\{E5BFBB10-16C2-4D6E-B91D-DBAD2190AD9A}\\1.0"));
+    ASSERT_TRUE(test::registerBuiltControls());
+    EXPECT_EQ(path, QFileInfo(named.filePath(QStringLiteral("Portlynx2.1.ocx"))).canonicalFilePath());
+}
+
 TEST(CommLibrary, BothControlsAreCreatableByProgIdWithTheirInterfaces) {
     ASSERT_TRUE(test::registerBuiltControls());
     const struct {
@@ -193,6 +256,42 @@ TEST(CommLibrary, BothControlsAreCreatableByProgIdWithTheirInterfaces) {
         EXPECT_EQ(found, control.dispatch());
         static_cast<IUnknown*>(found)->Release();
     }
+}
+
+TEST(CommLibrary, TheCreatableClassesThatAreNoControlsAreCreatableByProgIdWithTheirInterfaces) {
+    ASSERT_TRUE(test::registerBuiltControls());
+    const struct {
+        const char* progId;
+        const char* clsid;
+        IID interfaceId;
+    } cases[] = {
+        {"Quorvel_2.ILinkora", "{701D34BE-E201-42AC-B878-38C34BAFC6FD}",
+         {0x21FB8B99, 0xAA0C, 0x4DB6, {0xA2, 0xD7, 0xC2, 0x21, 0xEA, 0x33, 0x54, 0x9F}}},
+        {"Quorvel_2.cCommApi", "{425D27F4-C497-4BBE-8DF7-DEDED5B64C83}",
+         {0xCFED4B70, 0x7F6D, 0x4F2A, {0x88, 0xE6, 0xB6, 0x19, 0xA8, 0x12, 0xCA, 0x1D}}},
+        {"Quorvel_2.cCommSupport", "{B1591741-E368-49BE-8218-E85D31250020}",
+         {0xC5ECFE95, 0x2D82, 0x4710, {0xB7, 0xE9, 0x17, 0x6D, 0xE1, 0x47, 0xA5, 0xD7}}},
+    };
+    for (const auto& c : cases) {
+        const QString key = QStringLiteral("Classes\\CLSID\\") + QLatin1String(c.clsid);
+        EXPECT_EQ(automation::registry::value(QStringLiteral("Classes\\%1\\CLSID")
+                                                  .arg(QLatin1String(c.progId))),
+                  QLatin1String(c.clsid));
+        EXPECT_FALSE(automation::registry::value(key + QStringLiteral("\\Control"))) << c.progId;
+        const DispatchObject object = DispatchObject::create(QLatin1String(c.progId));
+        void* found = nullptr;
+        ASSERT_EQ(object.dispatch()->QueryInterface(&c.interfaceId, &found), S_OK) << c.progId;
+        static_cast<IUnknown*>(found)->Release();
+    }
+    // The transport interface's own class carries no behaviour.
+    DispatchObject linkora = DispatchObject::create(QStringLiteral("Quorvel_2.ILinkora"));
+    linkora.put(0x68030003, true);
+    linkora.put(0x68030000, QStringLiteral("S\r\n"));
+    EXPECT_EQ(linkora.get(0x68030003), QVariant(false));
+    EXPECT_EQ(linkora.get(0x68030002), QVariant(QString()));
+    EXPECT_EQ(linkora.get(0x68030001), QVariant(0));
+    EXPECT_THROW(DispatchObject::create(QStringLiteral("Quorvel_2.cCommApi")).get(0x68030000),
+                 rt::RuntimeError);
 }
 
 TEST(CommLibrary, CarriesItsVersionInformationAndToolboxImages) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,34 @@ TEST_F(CommSerialTest, HeldPortReportsTheClosedStateThenAccessDenied) {
     const std::vector<std::string> expected = {"CommIsOpen False",
                                                "ErrorComm 5 Access is denied. 2"};
     EXPECT_EQ(events.log, expected);
+}
+
+TEST_F(CommSerialTest, AReopenedPortStartsWithoutTheFragmentOfTheLastOpen) {
+    test::PtyPort& device = ports.add(3);
+    comm.SetCommOpen(true);
+    device.send("S      1000.");
+    ASSERT_TRUE(test::waitUntil([&] { return comm.InputCount() == 12; }));
+    comm.SetCommOpen(false);
+    comm.SetCommOpen(true);
+    ASSERT_TRUE(comm.CommOpen());
+    events.log.clear();
+    device.send("+1000.0001 g\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return !events.log.empty(); }));
+    EXPECT_EQ(events.log.front(), "OnComm +1000.0001 g\r\n");
+}
+
+TEST_F(CommSerialTest, EveryRateOfTheEnumerationOpens) {
+    ports.add(3);
+    for (std::int32_t rate : {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000,
+                              57600, 115200, 128000, 256000}) {
+        comm.SetCommOpen(false);
+        comm.SetSerialBaudRate(rate);
+        comm.SetCommOpen(true);
+        EXPECT_TRUE(comm.CommOpen()) << rate;
+    }
+    EXPECT_TRUE(std::none_of(events.log.begin(), events.log.end(), [](const std::string& entry) {
+        return entry.starts_with("ErrorComm");
+    }));
 }
 
 } // namespace

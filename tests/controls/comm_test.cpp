@@ -1,11 +1,14 @@
 // The control's framing, time-out, open state and error reports, driven through test transports.
 #include "controls/comm.h"
+#include "platform/core/clock.h"
 #include "platform/core/last_error.h"
 #include "platform/core/runtime_error.h"
 #include "tests/controls/test_link.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
 
 #include <functional>
 #include <vector>
@@ -379,6 +382,50 @@ TEST_F(CommTest, TextInTheBufferSurvivesSourceChangesAndClearBufferEmptiesBoth) 
     comm.ClearBuffer();
     EXPECT_EQ(comm.InputCount(), 0);
     EXPECT_TRUE(tcp->incoming.isEmpty());
+}
+
+TEST_F(CommTest, FramesStillInTheTransportWhenTheLinkDropsComeBeforeTheClosedState) {
+    openSerial();
+    events.log.clear();
+    serial->incoming = "A\r\nB\r\nC";
+    serial->open = false;
+    comm.RaiseCommState();
+    const std::vector<std::string> expected = {"OnComm", "OnComm", "CommIsOpen"};
+    ASSERT_EQ(events.log, expected);
+    EXPECT_EQ(events.frames.back().data, QByteArray("B\r\n"));
+}
+
+TEST_F(CommTest, TheRestOfAnUnfinishedFrameStaysReadableUntilTheNextOpen) {
+    openSerial();
+    serial->incoming = "12.5";
+    ASSERT_TRUE(test::waitUntil([&] { return comm.InputCount() == 4; }));
+    comm.SetCommOpen(false);
+    EXPECT_EQ(comm.PeekInputData(), QByteArray("12.5"));
+    comm.SetCommOpen(true);
+    serial->incoming = "3 g\r\n";
+    ASSERT_TRUE(waitForFrames(1));
+    EXPECT_EQ(events.frames[0].data, QByteArray("3 g\r\n"));
+}
+
+TEST_F(CommTest, TheReplyTimeOutNeverComesBeforeItsInterval) {
+    // A clock at half the speed of the timers: every wake-up of the timer is early by it.
+    QElapsedTimer real;
+    real.start();
+    rt::setTickClockForTests([&] { return real.elapsed() / 2; });
+    openSerial();
+    const long long sent = rt::TickCountMs();
+    long long timedOut = 0;
+    comm.OutputData("S\r\n", 100);
+    const bool arrived = test::waitUntil([&] {
+        if (events.timeOuts.empty())
+            return false;
+        timedOut = timedOut == 0 ? rt::TickCountMs() : timedOut;
+        return true;
+    });
+    rt::setTickClockForTests({});
+    ASSERT_TRUE(arrived);
+    EXPECT_GE(timedOut - sent, 100);
+    EXPECT_EQ(events.timeOuts, (std::vector<std::pair<int, int>>{{100, 1}}));
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(SerialApiTest, HeldPortReportsAccessDeniedAndLeavesNothingOpen) {
 
 TEST_F(SerialApiTest, RefusedRateClosesThePortAndAGoodRateOpensIt) {
     ports.add(1);
-    serial.SetBaudRate(14400);
+    serial.SetBaudRate(0);
     setOpen(true);
     EXPECT_FALSE(serial.CommOpen());
     expectOneError(87);

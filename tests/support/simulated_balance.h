@@ -1,17 +1,18 @@
 #pragma once
-// The simulated balance (tools/balance-sim) as its own process, listening on a loopback port or
-// behind a pseudo-terminal; it prints where it can be reached once it is ready.
+// The simulated balance as its own process, listening on a loopback port or behind a
+// pseudo-terminal; it prints where it can be reached once it is ready.
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 
 namespace test {
 
 class SimulatedBalance {
 public:
-    // On a loopback port (0 picks a free one), with further options of the program.
+    // Listens on 127.0.0.1 at the port (0: one the system picks); more options may follow.
     explicit SimulatedBalance(quint16 port = 0, const QStringList& options = {});
     // A pseudo-terminal whose slave the link names as a serial port.
-    SimulatedBalance(const QString& link, const QStringList& options = {});
+    explicit SimulatedBalance(const QString& link, const QStringList& options = {});
     ~SimulatedBalance();
     SimulatedBalance(const SimulatedBalance&) = delete;
     SimulatedBalance& operator=(const SimulatedBalance&) = delete;

@@ -6,6 +6,7 @@
 #include "tests/app/acquisition/acquisition_fixture.h"
 #include "tests/support/controls_registration.h"
 #include "tests/support/loopback_peer.h"
+#include "tests/support/serial_ports.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,63 @@ TEST_F(LinkCommandsTest, WithoutTheLinkControlTheHandlersEndSilently) {
     EXPECT_TRUE(dialogs->shown().empty());
     EXPECT_EQ(connectionImage(), kConnectedImage);
     EXPECT_FALSE(f.form.tmrEthernet->Enabled());
+}
+
+TEST_F(LinkCommandsTest, AVanishedSerialAdapterShowsOneBoxClosesTheLinkAndReopensWhenBack) {
+    test::SerialPorts ports;
+    test::PtyPort& adapter = ports.add(3);
+    comm.setCommSource(2);
+    comm.setSerialPort(3);
+    comm.setCommOpen(true);
+    ASSERT_TRUE(comm.CommOpen());
+    // The person reads the box for a while; the port keeps being polled meanwhile.
+    dialogs->whileOpen([] { test::pumpFor(300); });
+    for (int i = 0; i < 20; ++i)
+        dialogs->answerMessageBox(ui::vbOK);
+
+    adapter.unplug();
+    ASSERT_TRUE(test::waitUntil([&] { return !dialogs->shown().empty(); }));
+    test::pumpFor(300);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_TRUE(dialogs->shown()[0].text.startsWith("Source: Serial-3\r\n"));
+    EXPECT_FALSE(comm.CommOpen());
+    EXPECT_EQ(commandsEnabled(), kAllDisabled);
+    EXPECT_EQ(connectionImage(), kDisconnectedImage);
+
+    // The adapter is plugged in again and the connection button opens the link.
+    test::PtyPort& back = ports.add(3);
+    QStringList frames;
+    QObject::connect(&comm, &CommControl::OnComm,
+                     [&](const QString& frame, int, int, bool&) { frames << frame; });
+    comm.setCommOpen(!comm.CommOpen());
+    ASSERT_TRUE(comm.CommOpen());
+    EXPECT_EQ(commandsEnabled(), kAllEnabled);
+    back.send("+1.00 g\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return !frames.isEmpty(); }));
+    EXPECT_EQ(frames, QStringList{"+1.00 g\r\n"});
+    EXPECT_EQ(dialogs->shown().size(), 1u);
+}
+
+TEST_F(LinkCommandsTest, ATcpLinkThatStaysDownKeepsReconnectingButStacksNoSecondBox) {
+    comm.setCommSource(1);
+    comm.setNetRemoteHost("127.0.0.1");
+    comm.setNetRemotePort(test::unusedLoopbackPort());
+    int errors = 0;
+    QObject::connect(&comm, &CommControl::ErrorComm, [&] { ++errors; });
+    int reconnects = 0;
+    // The reconnect timer ticks while the first box is still open.
+    dialogs->whileOpen([&] {
+        if (reconnects++ == 0)
+            links.tmrEthernet_Timer();
+    });
+    for (int i = 0; i < 5; ++i)
+        dialogs->answerMessageBox(ui::vbOK);
+    links.tmrEthernet_Timer();
+    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(dialogs->shown().size(), 1u);
+    links.tmrEthernet_Timer();
+    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(dialogs->shown().size(), 2u);
 }
 
 } // namespace

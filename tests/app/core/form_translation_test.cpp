@@ -3,6 +3,7 @@
 #include "app/core/program_state.h"
 
 #include "platform/core/runtime_error.h"
+#include "platform/report/data_report.h"
 #include "platform/ui/captioned.h"
 #include "platform/ui/command_button.h"
 #include "platform/ui/data_grid.h"
@@ -165,6 +166,43 @@ TEST(TranslateForm, EachWindowOfTheTableHasItsSection) {
     for (const auto& c : cases)
         EXPECT_EQ(modOpisyDodatkowe::WindowSection(QString::fromLatin1(c.window)),
                   QString::fromLatin1(c.section));
+}
+
+// A report in small: two labels sharing a caption, an empty label, a text box and a line.
+std::unique_ptr<report::DataReport> smallReport() {
+    auto report = std::make_unique<report::DataReport>(QStringLiteral("Raport1"));
+    report->setCaption(QStringLiteral("Raport z ważeń"));
+    report::Section& header =
+        report->addSection(report::SectionKind::PageHeader, "PageHeader", 285);
+    for (const char* caption : {"Lp", "", "Masa", "Lp"}) {
+        report::Control label;
+        label.caption = QString::fromLatin1(caption);
+        header.add(label);
+    }
+    report::Section& detail = report->addSection(report::SectionKind::Detail, "Detail", 285);
+    report::Control box;
+    box.kind = report::ControlKind::TextBox;
+    box.dataField = QStringLiteral("Lp1");
+    detail.add(box);
+    report::Control line;
+    line.kind = report::ControlKind::Line;
+    detail.add(line);
+    return report;
+}
+
+TEST(TranslateReport, TranslatesTheCaptionAndEveryLabelFromSectionRp1) {
+    test::TestProgram program;
+    program.writeLanguageFile("[Rp1]\r\nRP1_N=Weighing report\r\nLp=No.\r\n");
+    auto report = smallReport();
+    modOpisyDodatkowe::TranslateReport(program.state, *report);
+    EXPECT_EQ(report->Caption(), u"Weighing report");
+    const auto& labels = report->sections()[0].controls();
+    EXPECT_EQ(labels[0].caption, u"No.");
+    EXPECT_EQ(labels[1].caption, u"");
+    EXPECT_EQ(labels[2].caption, u"Masa");
+    EXPECT_EQ(labels[3].caption, u"No.");
+    EXPECT_EQ(report->sections()[1].controls()[0].caption, u"");
+    EXPECT_EQ(program.languageFile(), "[Rp1]\r\nRP1_N=Weighing report\r\nLp=No.\r\nMasa=Masa\r\n");
 }
 
 } // namespace

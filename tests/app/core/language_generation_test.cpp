@@ -2,6 +2,7 @@
 
 #include "app/core/program_state.h"
 
+#include "platform/report/data_report.h"
 #include "platform/ui/label.h"
 
 #include "tests/app/core/test_program.h"
@@ -78,6 +79,21 @@ TEST_F(LanguageGenerationTest, KeepsTheTranslationsAlreadyInTheFile) {
     const QByteArray file = m_program.languageFile();
     EXPECT_TRUE(file.contains("[D7]\r\nx=Creating report\r\nPasek label=Pasek label\r\n"));
     EXPECT_TRUE(file.contains("\r\nMSG_5=Exit?\r\n"));
+}
+
+TEST_F(LanguageGenerationTest, WritesThePrintedReportsSectionAfterTheMessages) {
+    m_program.writeLanguageFile("[]\r\nok=y\r\n");
+    report::DataReport raport(QStringLiteral("Raport1"));
+    raport.setCaption(QStringLiteral("Raport z wazen"));
+    report::Control label;
+    label.caption = QStringLiteral("Pomiary");
+    raport.addSection(report::SectionKind::ReportHeader, "ReportHeader", 3630).add(label);
+    m_translated.setReport([&raport]() -> report::DataReport& { return raport; });
+    addWindow(QStringLiteral("Pasek"), QStringLiteral("Tworzenie raportu"));
+    generate();
+    const QByteArray file = m_program.languageFile();
+    EXPECT_EQ(sectionsOf(file), (QStringList{"[]", "[MSG]", "[Rp1]", "[D7]"}));
+    EXPECT_TRUE(file.contains("[Rp1]\r\nRP1_N=Raport z wazen\r\nPomiary=Pomiary\r\n[D7]"));
 }
 
 } // namespace

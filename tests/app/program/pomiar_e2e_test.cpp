@@ -1,6 +1,8 @@
 // The real program started from a copy of its program folder: its main window comes up with the
-// link open to a loopback balance, and the program ends cleanly when the window closes.
+// link open to a loopback balance and its empty series model, and the program ends cleanly when
+// the window closes.
 #include "platform/automation/automation.h"
+#include "tests/support/program_folder_copy.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
@@ -14,24 +16,9 @@
 
 namespace {
 
-// Copies the built program folder, without a settings file of its own.
-void copyProgramFolder(const QString& from, const QString& to) {
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString relative = QDir(from).relativeFilePath(file);
-        if (relative == QLatin1String("ustawienia.ini"))
-            continue;
-        const QString target = QDir(to).filePath(relative);
-        QDir().mkpath(QFileInfo(target).path());
-        ASSERT_TRUE(QFile::copy(file, target)) << relative.toStdString();
-        QFile(target).setPermissions(QFile(file).permissions() | QFile::WriteOwner);
-    }
-}
-
 TEST(Pomiar, StartsFromItsFolderShowsItsMainWindowWithTheLinkOpenAndEndsCleanly) {
     test::TempFolder folder;
-    copyProgramFolder(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER"), folder.path());
+    test::copyProgramFolder(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER"), folder.path());
     // The test's own registry names the copied library.
     ASSERT_EQ(
         RegisterServerLibrary(folder.filePath("Portlynx2.1.ocx").toLocal8Bit().constData(), 0),
@@ -53,7 +40,8 @@ TEST(Pomiar, StartsFromItsFolderShowsItsMainWindowWithTheLinkOpenAndEndsCleanly)
 
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(program.readAllStandardOutput(), "shown|Teralis Pondero v.5.3.3|open\n");
+    // The main window holds its series model, empty.
+    EXPECT_EQ(program.readAllStandardOutput(), "shown|Teralis Pondero v.5.3.3|open|0\n");
     EXPECT_TRUE(balance.hasPendingConnections() || balance.waitForNewConnection(0));
     EXPECT_TRUE(folder.exists("ustawienia.ini"));
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/image_list.h"
 #include "platform/ui/label.h"
 #include "platform/ui/menu_item.h"
+#include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
@@ -22,6 +23,8 @@ namespace {
 
 class GlownaLayout : public ::testing::Test {
 protected:
+    // The commands the buttons run may show dialogs; none may reach a person.
+    ui::ScopedScriptedDialogs dialogs;
     Program program{QDir::tempPath()};
     Glowna window{program};
 
@@ -250,6 +253,8 @@ TEST_F(GlownaLayout, EachToolbarButtonRunsItsMenuItemsCommandAndSeparatorsNothin
         {"odczyt", "mnuodczyt"},     {"tara", "mnutara"},     {"rozpocznij", "mnuCiagla"},
         {"stabilny", "mnuStabilne"}, {"pomoc", "mnupomoc"},   {"wyjscie", "mnuwyjscie"},
     };
+    // Open, on an empty series, shows its file dialog at once.
+    dialogs->answerFileDialog(std::nullopt);
     QStringList ran;
     for (const ui::ControlEntry& entry : window.controls())
         if (auto* item = qobject_cast<ui::MenuItem*>(entry.object))

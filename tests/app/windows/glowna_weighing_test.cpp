@@ -15,7 +15,7 @@
 #include "platform/ui/text_area.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
-#include "tests/app/windows/started_program.h"
+#include "tests/support/controls_registration.h"
 #include "tests/support/simulated_balance.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
@@ -36,14 +36,40 @@ using test::SimulatedBalance;
 
 class GlownaWeighingTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::StartedProgram::prepareProcess()); }
-    static test::TempFolder& devices() { return test::StartedProgram::devices(); }
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(test::registerBuiltControls());
+        // Serial ports are the links in a device folder of the test's own, never the
+        // machine's ports.
+        qputenv("PORTLYNX_SYSTEM_ROOT", devices().path().toLocal8Bit());
+        qputenv("PORTLYNX_DEVICES", devices().path().toLocal8Bit());
+    }
+    static test::TempFolder& devices() {
+        static test::TempFolder folder;
+        return folder;
+    }
+
+    GlownaWeighingTest() {
+        QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"),
+                    folder.filePath(QStringLiteral("dane.mdb")));
+        QFile(folder.filePath(QStringLiteral("dane.mdb")))
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QDir(folder.path()).mkpath(QStringLiteral("Language"));
+    }
 
     // Starts the program with its link to the balance on the port.
-    Glowna& start(quint16 port) { return started.startOnTcp(port); }
-    Glowna& startWith(const QByteArray& settings) { return started.startWith(settings); }
-    db::Recordset& rows(Glowna&) { return started.rows(); }
-    bool waitForRows(Glowna&, int count) { return started.waitForRows(count); }
+    Glowna& start(quint16 port) {
+        return startWith("Type=1\r\nHostIP=127.0.0.1\r\nHostPort=" + QByteArray::number(port) +
+                         "\r\n");
+    }
+    Glowna& startWith(const QByteArray& settings) {
+        folder.write(QStringLiteral("ustawienia.ini"), "[ustawienia]\r\n" + settings);
+        EXPECT_EQ(Module1::Main(program), std::nullopt);
+        return program.glowna.get();
+    }
+    db::Recordset& rows(Glowna& glowna) { return *glowna.data.Adodc1.recordset(); }
+    bool waitForRows(Glowna& glowna, int count) {
+        return test::waitUntil([&] { return rows(glowna).RecordCount() == count; }, 10000);
+    }
     static std::vector<bool> commandsEnabled(const Glowna& glowna) {
         std::vector<bool> enabled;
         for (ui::MenuItem* item :
@@ -54,10 +80,9 @@ protected:
         return enabled;
     }
 
-    test::StartedProgram started;
-    test::TempFolder& folder = started.folder;
-    ui::ScopedScriptedDialogs& dialogs = started.dialogs;
-    Program& program = started.program;
+    test::TempFolder folder;
+    ui::ScopedScriptedDialogs dialogs;
+    Program program{folder.path()};
 };
 
 TEST_F(GlownaWeighingTest, ReadStoresOneRowWithItsTenFieldsAndStatisticsFollow) {
@@ -165,6 +190,39 @@ TEST_F(GlownaWeighingTest, ReadAndTareOverAPseudoTerminalSerialPort) {
     EXPECT_TRUE(text.contains("(OUT): T[CRLF]")) << text.toStdString();
     EXPECT_TRUE(text.contains("(IN ): ")) << text.toStdString();
     EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(GlownaWeighingTest, AVanishedSerialAdapterShowsOneBoxKeepsTheWeighingsAndReconnectsByTheButton) {
+    const QString link = devices().filePath(QStringLiteral("com8"));
+    auto balance = std::make_unique<SimulatedBalance>(link);
+    ASSERT_TRUE(balance->ready());
+    Glowna& glowna = startWith("Type=2\r\nComm=8\r\nSpeed=9600\r\n");
+    ASSERT_TRUE(glowna.MSComm1->CommOpen());
+    glowna.mnuodczyt_Click();
+    ASSERT_TRUE(waitForRows(glowna, 1));
+
+    // The adapter is unplugged while the person takes a while to read the box.
+    dialogs->whileOpen([] { test::pumpFor(300); });
+    for (int i = 0; i < 20; ++i)
+        dialogs->answerMessageBox(ui::vbOK);
+    balance.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return !dialogs->shown().empty(); }, 10000));
+    test::pumpFor(500);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].title, "Communication Error");
+    EXPECT_FALSE(glowna.MSComm1->CommOpen());
+    EXPECT_EQ(commandsEnabled(glowna), std::vector<bool>(8, false));
+    EXPECT_EQ(rows(glowna).RecordCount(), 1);
+
+    // Plugged in again: the connection button opens the link and weighing goes on.
+    balance = std::make_unique<SimulatedBalance>(link);
+    ASSERT_TRUE(balance->ready());
+    glowna.PrzelaczPolaczenie();
+    ASSERT_TRUE(glowna.MSComm1->CommOpen());
+    EXPECT_EQ(commandsEnabled(glowna), std::vector<bool>(8, true));
+    glowna.mnuodczyt_Click();
+    EXPECT_TRUE(waitForRows(glowna, 2));
+    EXPECT_EQ(dialogs->shown().size(), 1u);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/user_locale.h"
 #include "platform/profile/app_setting.h"
 #include "platform/ui/check_box.h"
+#include "platform/ui/command_button.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frame.h"
@@ -62,6 +63,12 @@ protected:
         return "Type=1\r\nHostIP=127.0.0.1\r\nHostPort=" + QByteArray::number(port) + "\r\n";
     }
     std::vector<Shown> boxes() const { return dialogs->shown(); }
+    // A link that does not open shows the options window: the start goes on once it is
+    // cancelled.
+    void cancelOptions() {
+        dialogs->answerModal(
+            [](ui::Form& window) { window.find<ui::CommandButton>("Command2")->click(); });
+    }
 
     test::TempFolder folder;
     ui::ScopedScriptedDialogs dialogs;
@@ -69,8 +76,9 @@ protected:
 };
 
 TEST_F(StartupTest, WithoutSettingsFileEverythingTakesItsDefaultAndTheSixKeysAreWritten) {
-    // The default link, serial port 1, does not exist here: its error is shown.
+    // The default link, serial port 1, does not exist here: its error is shown, then the options.
     dialogs->answerMessageBox(ui::vbOK);
+    cancelOptions();
     ASSERT_EQ(Module1::Main(program), std::nullopt);
     const ProgramState& state = program.state;
     EXPECT_EQ(state.NrWagi, "1");
@@ -107,6 +115,8 @@ TEST_F(StartupTest, WithoutSettingsFileEverythingTakesItsDefaultAndTheSixKeysAre
     EXPECT_EQ(glowna->MSComm1, program.custom->Comm1);
     EXPECT_EQ(glowna->MSComm1->CommSource(), 2);
     EXPECT_FALSE(glowna->MSComm1->CommOpen());
+    ASSERT_NE(glowna->Seria, nullptr);
+    EXPECT_EQ(glowna->Seria->Count(), 0);
     EXPECT_FALSE(program.custom->isVisible());
     EXPECT_EQ(glowna->data.Adodc1.RecordSource(), "select * from pomiary;");
     EXPECT_EQ(glowna->data.Adodc3.RecordSource(), "select lptekst, masa from pomiary;");
@@ -118,8 +128,9 @@ TEST_F(StartupTest, WithoutSettingsFileEverythingTakesItsDefaultAndTheSixKeysAre
     EXPECT_STREQ(format, "yyyy-MM-dd");
     win32::GetLocaleInfoA(0, win32::LOCALE_SLONGDATE, format, sizeof format);
     EXPECT_STREQ(format, "d MMMM yyyy");
-    ASSERT_EQ(boxes().size(), 1u);
+    ASSERT_EQ(boxes().size(), 2u);
     EXPECT_TRUE(boxes()[0].text.startsWith("Source: Serial-1\r\n"));
+    EXPECT_EQ(boxes()[1].text, "Opcje");
 
     // The window as started, for looking at: into the folder POMIAR_GRAB_FOLDER names, if any.
     const QString grabs = qEnvironmentVariable("POMIAR_GRAB_FOLDER", folder.path());
@@ -134,6 +145,7 @@ TEST_F(StartupTest, BalanceSevenHasItsOwnTitleAndPerUserSettings) {
     AppSetting::save("Teralis Pondero [7]", "Setup\\Wykres", "LiczbaPom", "20");
     AppSetting::save("Teralis Pondero [1]", "Setup\\Cykl", "Timer", "9");
     AppSetting::save("Teralis Pondero [1]", "Setup\\Cykl", "Cykl", "0");
+    cancelOptions();
     ASSERT_EQ(Module1::Main(program), std::nullopt);
     EXPECT_EQ(program.state.AppTitle, "Teralis Pondero [7]");
     Glowna* glowna = program.glowna.ifLoaded();
@@ -170,15 +182,18 @@ TEST_F(StartupTest, AnotherLinkErrorShowsItsNumberAndDescription) {
     EXPECT_FALSE(program.glowna.isLoaded());
 }
 
-TEST_F(StartupTest, NoSourceLeavesTheLinkClosedAndTheWindowShown) {
+TEST_F(StartupTest, NoSourceLeavesTheLinkClosedShowsTheOptionsAndThenTheWindow) {
     settings("Type=0\r\n");
+    cancelOptions();
     ASSERT_EQ(Module1::Main(program), std::nullopt);
     Glowna* glowna = program.glowna.ifLoaded();
     ASSERT_NE(glowna, nullptr);
     EXPECT_EQ(glowna->MSComm1->CommSource(), 0);
     EXPECT_FALSE(glowna->MSComm1->CommOpen());
     EXPECT_TRUE(glowna->isVisible());
-    EXPECT_TRUE(boxes().empty());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, ui::ScriptedDialogs::Kind::ModalWindow);
+    EXPECT_EQ(boxes()[0].text, "Opcje");
 }
 
 TEST_F(StartupTest, AFailedLinkReportsItsErrorBeforeTheWindowIsShown) {
@@ -198,10 +213,11 @@ TEST_F(StartupTest, AFailedLinkReportsItsErrorBeforeTheWindowIsShown) {
                                   program.glowna.ifLoaded()->isVisible()));
     });
     dialogs->answerMessageBox(ui::vbOK);
+    cancelOptions();
     ASSERT_EQ(Module1::Main(program), std::nullopt);
     EXPECT_EQ(events, (std::vector<QString>{"CommIsOpen 0 shown 0", "ErrorComm 1 shown 0"}));
     EXPECT_TRUE(program.glowna->isVisible());
-    ASSERT_EQ(dialogs->shown().size(), 1u);
+    ASSERT_EQ(dialogs->shown().size(), 2u);
     EXPECT_TRUE(dialogs->shown()[0].text.startsWith("Source: TCP-127.0.0.1\r\n"));
     EXPECT_EQ(dialogs->shown()[0].title, "Communication Error");
 }
@@ -225,11 +241,13 @@ TEST_F(StartupTest, TheConnectionButtonClosesAnOpenLinkForGoodAndOpensItAgain) {
 
 TEST_F(StartupTest, AStartWindowFailureIsReportedAndLeavesNoMainWindow) {
     settings("Type=0\r\nmax=x\r\n");
+    // The main window's load, options included, runs before the value is read.
+    cancelOptions();
     dialogs->answerMessageBox(1);
     EXPECT_EQ(Module1::Main(program), 1);
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, "13  Type mismatch");
-    EXPECT_EQ(boxes()[0].style, 16);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[1].text, "13  Type mismatch");
+    EXPECT_EQ(boxes()[1].style, 16);
     EXPECT_FALSE(program.glowna.isLoaded());
     EXPECT_FALSE(program.startowa.isLoaded());
 }
@@ -240,6 +258,7 @@ TEST_F(StartupTest, TheLanguageFileTranslatesTheMainWindowBeforeItsCaptionIsSet)
                                       "Tabela pomiarow:=Messungen:\r\nLp=Nr.\r\n"
                                       "Nowa seria=Neue Serie\r\nTB_23=Instabile Daten\r\n"
                                       "Ilosc pomiarow:=Anzahl:\r\n");
+    cancelOptions();
     ASSERT_EQ(Module1::Main(program), std::nullopt);
     Glowna& glowna = program.glowna.get();
     EXPECT_EQ(glowna.Caption(), "Teralis Pondero v.5.3.3");
@@ -255,11 +274,14 @@ TEST_F(StartupTest, TheLanguageFileTranslatesTheMainWindowBeforeItsCaptionIsSet)
 TEST_F(StartupTest, TheGenerationPassRunsInsteadOfTheStartAndEndsTheProgram) {
     settings(" language=Test.lag\r\nType=0\r\n");
     folder.write("Language/Test.lag", "[]\r\nok=y\r\n");
+    cancelOptions();
     EXPECT_EQ(Module1::Main(program), 0);
     const QByteArray file = folder.read("Language/Test.lag");
     EXPECT_TRUE(file.contains("ok=n")) << file.toStdString();
     EXPECT_TRUE(file.contains("[D4]")) << file.toStdString();
     EXPECT_TRUE(file.contains("[D9]")) << file.toStdString();
+    EXPECT_TRUE(file.contains("[D12]\r\nx=Teralis Pondero\r\n")) << file.toStdString();
+    EXPECT_TRUE(file.contains("[D6]")) << file.toStdString();
     // The pass loads the start window, whose load loads the main window.
     EXPECT_NE(program.glowna.ifLoaded(), nullptr);
 }
@@ -281,6 +303,7 @@ TEST_P(SuppliedLanguage, TranslatesTheMainWindowAndNeedsNoKeyAdded) {
     QFile(language).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray supplied = folder.read("Language/" + name);
     settings(" language=" + name.toLatin1() + "\r\nType=0\r\n");
+    cancelOptions();
     ASSERT_EQ(Module1::Main(program), std::nullopt);
     EXPECT_EQ(folder.read("Language/" + name), supplied);
     Glowna& glowna = program.glowna.get();
@@ -300,6 +323,7 @@ class StartedProgram : public StartupTest {
 protected:
     void SetUp() override {
         settings("Type=0\r\n");
+        cancelOptions();
         ASSERT_EQ(Module1::Main(program), std::nullopt);
         glowna = program.glowna.ifLoaded();
         ASSERT_NE(glowna, nullptr);

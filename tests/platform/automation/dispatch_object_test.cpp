@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace {
 
 using automation::DispatchObject;
@@ -72,6 +74,21 @@ TEST(EventSink, CannotAdviseAnEmptyObjectAndAnswersEveryEvent) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(byReference, 5);
     VariantClear(&arguments[0]);
+}
+
+TEST(EventSink, AHandlerThatFailsNeverThrowsIntoTheSourceOfTheEvent) {
+    automation::EventSink sink;
+    sink.on(1, [](QVariantList&) { rt::raise(rt::kObjectNotSet); });
+    sink.on(2, [](QVariantList&) { throw std::bad_alloc(); });
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    IDispatch* dispatch = sink.dispatch();
+    HRESULT failed = S_OK;
+    EXPECT_NO_THROW(failed = dispatch->Invoke(1, &IID_NULL, 0, DISPATCH_METHOD, &none, nullptr,
+                                              nullptr, nullptr));
+    EXPECT_EQ(failed, E_UNEXPECTED);
+    EXPECT_NO_THROW(failed = dispatch->Invoke(2, &IID_NULL, 0, DISPATCH_METHOD, &none, nullptr,
+                                              nullptr, nullptr));
+    EXPECT_EQ(failed, E_OUTOFMEMORY);
 }
 
 } // namespace

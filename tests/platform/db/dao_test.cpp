@@ -48,4 +48,31 @@ TEST(Dao, CreatingOverAnExistingFileFails) {
     EXPECT_EQ(folder.read("s.ser"), "keep");
 }
 
+TEST(Dao, RowsStoredInsideATransactionReachTheFileTogetherAtItsCommit) {
+    test::TempFolder folder;
+    const QString path = folder.filePath("s.ser");
+    auto database = dao::CreateDatabase(path, dao::dbLangPolish, dao::dbEncrypt);
+    dao::TableDef pomiary = database->CreateTableDef("Pomiary");
+    pomiary.Fields.Append(pomiary.CreateField("Lp", dao::dbLong));
+    database->TableDefs.Append(pomiary);
+    const auto storedRows = [&] {
+        db::Recordset rows;
+        rows.Open("Pomiary", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
+        return rows.RecordCount();
+    };
+
+    database->BeginTrans();
+    auto table = database->OpenRecordset("Pomiary");
+    for (int lp = 1; lp <= 3; ++lp) {
+        table->AddNew();
+        table->setField("Lp", lp);
+        table->Update();
+    }
+    EXPECT_EQ(storedRows(), 0);
+    database->CommitTrans();
+    EXPECT_EQ(storedRows(), 3);
+    table->Close();
+    database->Close();
+}
+
 } // namespace

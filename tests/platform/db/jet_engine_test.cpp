@@ -61,6 +61,28 @@ TEST_F(Compaction, WritesACompleteCopyThatOpensWithEveryRow) {
     EXPECT_FALSE(folder.exists("dane2.mdb.compacting"));
 }
 
+// The engine's copy comes out with a rollback journal; the compacted file keeps the journal mode
+// of its source, so the live store stays on its write-ahead log and a series file stays one file.
+TEST_F(Compaction, TheCopyKeepsTheJournalModeOfItsSource) {
+    const auto journalMode = [](const QString& path) {
+        auto file = db::DatabaseFile::open(path);
+        db::Statement mode(*file, "PRAGMA journal_mode");
+        mode.step();
+        return mode.value(0).toString();
+    };
+    EXPECT_EQ(failure(), "compacted");
+    EXPECT_EQ(journalMode(target), "delete");
+
+    QFile::remove(target);
+    db::DatabaseFile::open(source)->exec("PRAGMA journal_mode = WAL");
+    EXPECT_EQ(failure(), "compacted");
+    EXPECT_EQ(journalMode(target), "wal");
+    EXPECT_FALSE(folder.exists("dane2.mdb-wal"));
+    db::Recordset copy;
+    copy.Open("pomiary", test::connectionTextFor(target));
+    EXPECT_EQ(copy.RecordCount(), 50);
+}
+
 TEST_F(Compaction, FailsBeforeAnyChangeOnAFileOpenInThisProcess) {
     db::Recordset open;
     open.Open("pomiary", test::connectionTextFor(source));

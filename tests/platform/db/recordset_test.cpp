@@ -4,6 +4,8 @@
 #include "platform/core/timestamp.h"
 #include "platform/core/user_locale.h"
 #include "platform/db/connection.h"
+#include "platform/db/connection_text.h"
+#include "platform/db/database_file.h"
 #include "platform/db/jet_error.h"
 #include "tests/platform/db/sample_database.h"
 
@@ -190,6 +192,36 @@ TEST_F(RecordsetTest, AnAddedRowOutlivesAProcessThatDiesRightAfterUpdate) {
     db::Statement journal(*rows->file(), "PRAGMA journal_mode");
     ASSERT_TRUE(journal.step());
     EXPECT_EQ(journal.value(0).toString(), "delete");
+}
+
+// A table's values are read when asked for, block by block; every row reads as stored, also
+// across blocks, after a change of a row, and after another connection deleted a row (a row of
+// nulls, never another row's values).
+TEST_F(RecordsetTest, ALargeTableReadsEveryRowAsStoredAfterChangesAndDeletionsElsewhere) {
+    db::DatabaseFile::open(db::dataSourceOf(connectionText))
+        ->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+               "INSERT INTO pomiary (Lp, Masa) SELECT i, i * 0.5 FROM n");
+    auto recordset = open("select * from pomiary;");
+    ASSERT_EQ(recordset->RecordCount(), 1000);
+    recordset->setAbsolutePosition(700);
+    EXPECT_EQ(recordset->Fields("Lp").toInt(), 700);
+    recordset->setAbsolutePosition(65);
+    recordset->setField("Masa", 1.25);
+    recordset->Update();
+    db::DatabaseFile::open(db::dataSourceOf(connectionText))->exec("DELETE FROM pomiary WHERE Lp = 66");
+
+    const QList<QVariantList> all = [&] {
+        recordset->MoveFirst();
+        return recordset->GetRows(-1, {"Lp", "Masa"});
+    }();
+    for (int row = 0; row < 1000; ++row) {
+        const int lp = row + 1;
+        const QVariantList expected =
+            lp == 66 ? QVariantList{QVariant(), QVariant()}
+                     : QVariantList{lp, lp == 65 ? 1.25 : lp * 0.5};
+        EXPECT_EQ((QVariantList{all[0][row], all[1][row]}), expected) << "row " << lp;
+    }
+    EXPECT_EQ(recordset->valueAt(999, 0).toInt(), 1000);
 }
 
 TEST_F(RecordsetTest, DeleteRemovesTheCurrentRowFromTheTable) {

@@ -1,5 +1,7 @@
 #include "platform/core/last_error.h"
 #include "platform/serial/comm_api.h"
+#include "platform/serial/line_rate.h"
+#include "platform/serial/tty_port.h"
 
 #include "tests/support/open_port.h"
 #include "tests/support/serial_ports.h"
@@ -122,6 +124,23 @@ TEST_F(CommState, AppliesTheLineSettingsToTheTty) {
     }
 }
 
+TEST_F(CommState, EveryListedRateRunsAlsoWithoutASpeedConstant) {
+    for (DWORD rate : {110u, 14400u, 56000u, 57600u, 128000u, 256000u}) {
+        DCB dcb = built("baud=9600 parity=N data=8 stop=1");
+        dcb.BaudRate = rate;
+        ASSERT_TRUE(SetCommState(handle, &dcb)) << rate;
+        EXPECT_EQ(serial::lineRate(serial::findPort(handle)->fd), rate);
+        DCB kept{};
+        GetCommState(handle, &kept);
+        EXPECT_EQ(kept.BaudRate, rate);
+    }
+    // Back to a rate with a constant of its own.
+    const DCB standard = built("baud=19200 parity=N data=8 stop=1");
+    ASSERT_TRUE(SetCommState(handle, &standard));
+    const termios line = device.lineSettings();
+    EXPECT_EQ(cfgetospeed(&line), B19200);
+}
+
 TEST_F(CommState, SettingsTheDriverDoesNotKeepAreRefused) {
     const DCB good = built("baud=19200 parity=N data=8 stop=1");
     ASSERT_TRUE(SetCommState(handle, &good));
@@ -176,7 +195,6 @@ TEST_F(CommState, RefusesWhatTheTtyCannotTakeAndKeepsTheLine) {
         void (*change)(DCB&);
     };
     const std::vector<Case> cases = {
-        {"a rate with no tty speed", [](DCB& d) { d.BaudRate = 14400; }},
         {"rate 0", [](DCB& d) { d.BaudRate = 0; }},
         {"9 data bits", [](DCB& d) { d.ByteSize = 9; }},
         {"parity 5", [](DCB& d) { d.Parity = 5; }},

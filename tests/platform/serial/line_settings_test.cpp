@@ -59,12 +59,21 @@ TEST(LineSettings, BlockAndTermiosCarryTheSameLine) {
     }
 }
 
-TEST(LineSettings, RatesWithoutTtySpeedAreRefused) {
-    for (DWORD rate : {0u, 14400u, 56000u, 128000u, 256000u, 9601u}) {
+TEST(LineSettings, RateZeroIsRefused) {
+    termios settings{};
+    EXPECT_EQ(serial::applyDcb(block(0, 8, NOPARITY, ONESTOPBIT), settings),
+              ERROR_INVALID_PARAMETER);
+}
+
+TEST(LineSettings, RatesWithoutASpeedConstantLeaveTheSpeedToTheArbitraryRateInterface) {
+    for (DWORD rate : {14400u, 56000u, 128000u, 256000u, 9601u}) {
         termios settings{};
-        EXPECT_EQ(serial::applyDcb(block(rate, 8, NOPARITY, ONESTOPBIT), settings),
-                  ERROR_INVALID_PARAMETER)
+        cfsetospeed(&settings, B9600);
+        EXPECT_FALSE(serial::hasSpeedConstant(rate)) << rate;
+        EXPECT_EQ(serial::applyDcb(block(rate, 8, NOPARITY, ONESTOPBIT), settings), ERROR_SUCCESS)
             << rate;
+        EXPECT_EQ(cfgetospeed(&settings), B9600) << rate;
+        EXPECT_EQ(settings.c_cflag & CSIZE, CS8) << rate;
     }
 }
 

@@ -25,4 +25,21 @@ TEST(ComboBox, ItemsCarryTheirDataAndClickRunsWhenTheChoiceChanges) {
     EXPECT_THROW(list.ItemData(-1), rt::RuntimeError);
 }
 
+TEST(ComboBox, FillingChoosesNothingAndEmptyingRaisesNoClick) {
+    ui::ComboBox list;
+    int clicks = 0;
+    QObject::connect(&list, &ui::ComboBox::Click, [&] { ++clicks; });
+    list.AddItem("1");
+    list.AddItem("3");
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.Text(), "");
+    list.setListIndex(1);
+    list.AddItem("4");
+    EXPECT_EQ(list.ListIndex(), 1);
+    list.Clear();
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(clicks, 1);
+}
+
 } // namespace

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTest>
@@ -209,6 +210,33 @@ TEST(Form, EscPressesTheCancelButtonAfterThePreviewAndAnotherWindowDeactivates) 
     activate(&other);
     EXPECT_EQ(log, QStringList({"Load", "Activate", "KeyDown 27 0", "Deactivate"}))
         << log.join(", ").toStdString();
+}
+
+TEST(Form, AMessageBoxOfTheProgramDoesNotDeactivateTheWindow) {
+    QStringList log;
+    Sample form(&log);
+    form.load();
+    activate(&form);
+    QMessageBox box(QMessageBox::Information, "Pomiar", "Informacja");
+    activate(&box);
+    box.hide();
+    EXPECT_EQ(log, QStringList({"Load", "Activate"})) << log.join(", ").toStdString();
+}
+
+TEST(Form, EnterPressesTheDefaultButtonOnlyWhileItIsEnabled) {
+    QStringList log;
+    Sample form(&log);
+    form.load();
+    form.Command4->setCancel(false);
+    form.Command4->setDefaultButton(true);
+    int pressed = 0;
+    QObject::connect(form.Command4, &ui::CommandButton::Click, [&] { ++pressed; });
+    activate(&form);
+    QTest::keyClick(form.txtMax, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    form.Command4->setEnabled(false);
+    QTest::keyClick(form.txtMax, Qt::Key_Enter);
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST(Form, ValidateRunsWhenTheFocusLeavesTheBoxAndCancelKeepsTheFocus) {

@@ -1,5 +1,6 @@
 // The live store as the build produces it into the program folder.
 #include "platform/core/runtime_error.h"
+#include "platform/db/database_file.h"
 #include "platform/db/jet_error.h"
 #include "platform/db/recordset.h"
 #include "tests/support/temp_folder.h"
@@ -53,6 +54,25 @@ TEST_F(LiveStoreFile, HasTheFourTablesWithTheirFieldsInOrder) {
                            "data2", "Godzina2", "Timer2", "Masa2", "Jm2", "Opis2"}));
     EXPECT_EQ(fieldsOf("raport"), QStringList({"Raport"}));
     EXPECT_EQ(fieldsOf("cykl"), QStringList({"start", "Stop"}));
+}
+
+TEST_F(LiveStoreFile, KeepsAWriteAheadLogThatLeavesOneFileWhenClosed) {
+    {
+        db::Recordset rows;
+        rows.Open("select * from pomiary;", text);
+        rows.AddNew();
+        rows.setField("Masa", 1.5);
+        rows.Update();
+        auto file = db::DatabaseFile::open(folder.filePath("dane.mdb"));
+        db::Statement mode(*file, "PRAGMA journal_mode");
+        ASSERT_TRUE(mode.step());
+        EXPECT_EQ(mode.value(0).toString(), "wal");
+        EXPECT_TRUE(folder.exists("dane.mdb-wal"));
+    }
+    EXPECT_FALSE(folder.exists("dane.mdb-wal"));
+    db::Recordset rows;
+    rows.Open("pomiary", text);
+    EXPECT_EQ(rows.RecordCount(), 1);
 }
 
 TEST_F(LiveStoreFile, MeasurementsReadBackInTheOrderTheyWereAdded) {

@@ -1,0 +1,10 @@
+#include "app/core/error_box.h"
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/mouse_pointer.h"
+
+void ShowRuntimeError(const rt::RuntimeError& error) {
+    ui::setMousePointer(ui::vbDefault);
+    ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") + error.description(),
+               ui::vbCritical);
+}

@@ -1,0 +1,224 @@
+#include "app/series/series_commands.h"
+
+#include "app/acquisition/error_handling.h"
+#include "app/core/compaction.h"
+#include "app/core/error_box.h"
+#include "app/series/csv_export.h"
+#include "app/series/series_file.h"
+#include "platform/core/file_name.h"
+#include "platform/core/pump_messages.h"
+#include "platform/db/database_file.h"
+#include "platform/ui/common_dialog.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/mouse_pointer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kSaveQuestion = 4;
+constexpr int kFileInUse = 8;
+constexpr int kOpenTitle = 22;
+constexpr int kSaveTitle = 23;
+constexpr int kSeriesFilesFilter = 24;
+constexpr int kEndSeriesQuestion = 29;
+constexpr int kWarningTitle = 45;
+constexpr int kErrorTitle = 46;
+
+constexpr int kOpenFlags = 6150;
+constexpr int kSaveFlags = 2054;
+
+const QString kSeriesExtension = QStringLiteral(".ser");
+const QString kCsvExtension = QStringLiteral(".csv");
+
+// Deletes the file unless it is read-only or in use. In use means open in this program (the
+// series file worked on, the live store) or in another: such a file is never replaced.
+bool deleteUnlessInUse(const QString& name) {
+    const QString path = LocalFileName(name);
+    // The bits of the file itself: what the current user may do says nothing for root.
+    constexpr auto kWritable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!(QFile::permissions(path) & kWritable))
+        return false;
+    try {
+        const db::ExclusiveUse alone(path);
+    } catch (const rt::RuntimeError&) {
+        return false;
+    }
+    return QFile::remove(path);
+}
+
+// What Open switches away from, so a file that does not open leaves the series as it was.
+struct OpenSeries {
+    bool bolOldFile;
+    QString connections[3];
+    OneBasedVector<double> Wartosci;
+};
+
+} // namespace
+
+SeriesCommands::SeriesCommands(SeriesContext context, ui::CommonDialog& CommonDialog1,
+                               bool& bolOldFile)
+    : m_context(context), m_dialog(CommonDialog1), m_bolOldFile(bolOldFile) {}
+
+bool SeriesCommands::hasRows() const {
+    const db::Recordset* rows = m_context.store.controls.Adodc1.recordset();
+    return rows != nullptr && rows->RecordCount() != 0;
+}
+
+bool SeriesCommands::saveFirst() {
+    const ProgramState& state = m_context.store.state;
+    switch (ui::MsgBox(state.Komunikaty[kSaveQuestion], ui::vbYesNoCancel | ui::vbExclamation,
+                       state.Komunikaty[kWarningTitle])) {
+    case ui::vbYes:
+        return mnuzapisz_Click() != SaveOutcome::Failed;
+    case ui::vbNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SeriesCommands::mnunowa_Click() {
+    const ProgramState& state = m_context.store.state;
+    if (!hasRows())
+        return;
+    if (m_bolOldFile) {
+        if (ui::MsgBox(state.Komunikaty[kEndSeriesQuestion], ui::vbYesNo | ui::vbInformation) !=
+            ui::vbYes)
+            return;
+    } else if (!saveFirst()) {
+        return;
+    }
+    showingErrors([&] {
+        if (state.WykresOtwarty)
+            m_context.window.emptyChartReport();
+        startNewSeries();
+    });
+}
+
+void SeriesCommands::mnuotworz_Click() {
+    const ProgramState& state = m_context.store.state;
+    if (m_bolOldFile) {
+        if (ui::MsgBox(state.Komunikaty[kEndSeriesQuestion], ui::vbYesNo | ui::vbInformation) !=
+            ui::vbYes)
+            return;
+    } else if (hasRows() && !saveFirst()) {
+        return;
+    }
+    endsSilentlyOnError([&] { openChosenFile(); });
+}
+
+void SeriesCommands::openChosenFile() {
+    LiveStore& store = m_context.store;
+    ProgramState& state = store.state;
+    prepareDialog(QString(), kOpenFlags, kOpenTitle);
+    m_dialog.ShowOpen();
+    m_context.window.repaintWindow();
+    const QString name = m_dialog.FileName;
+    if (name.isEmpty())
+        return;
+
+    DataControls& controls = store.controls;
+    db::DataControl* const switched[] = {&controls.Adodc1, &controls.Adodc2, &controls.Adodc3};
+    OpenSeries before{m_bolOldFile, {}, state.Wartosci};
+    for (int i = 0; i < 3; ++i)
+        before.connections[i] = switched[i]->ConnectionString();
+    try {
+        m_bolOldFile = true;
+        Module1::KompaktujBaze(state, store.programFolder, name);
+        Module1::OtworzBaze(store, name);
+    } catch (const rt::RuntimeError&) {
+        // A file that does not open leaves the data controls on the series they were on, so
+        // the weighings that follow are still stored.
+        m_bolOldFile = before.bolOldFile;
+        state.Wartosci = before.Wartosci;
+        for (int i = 0; i < 3; ++i) {
+            switched[i]->setConnectionString(before.connections[i]);
+            ignoringErrors([&] { switched[i]->Refresh(); });
+        }
+        store.window.BindGrid(controls.Adodc1);
+        throw;
+    }
+    if (state.WykresOtwarty)
+        m_context.window.RaportDoWykresu();
+}
+
+// Both dialogs offer series files first, start with no name in the program folder, and take
+// their title from the message table.
+void SeriesCommands::prepareDialog(const QString& moreFilters, int flags, int title) {
+    const ProgramState& state = m_context.store.state;
+    m_dialog.Filter =
+        state.Komunikaty[kSeriesFilesFilter] + QStringLiteral(" (*.ser)|*.ser") + moreFilters;
+    m_dialog.FilterIndex = 1;
+    m_dialog.FileName.clear();
+    m_dialog.Flags = flags;
+    m_dialog.InitDir = m_context.store.programFolder;
+    m_dialog.DialogTitle = state.Komunikaty[title];
+}
+
+SaveOutcome SeriesCommands::mnuzapisz_Click() {
+    if (!hasRows())
+        return SaveOutcome::NotSaved;
+    SaveOutcome outcome = SaveOutcome::Failed;
+    showingErrors([&] { outcome = save(); });
+    return outcome;
+}
+
+SaveOutcome SeriesCommands::save() {
+    const LiveStore& store = m_context.store;
+    const ProgramState& state = store.state;
+    if (state.FastExportEnabled && !state.FastExportFileName.isEmpty())
+        return writeTo(store.programFolder + QLatin1Char('\\') + state.FastExportFileName +
+                           kCsvExtension,
+                       true);
+
+    prepareDialog(QStringLiteral("|Export CSV[;] (*.csv)|*.csv"), kSaveFlags, kSaveTitle);
+    m_dialog.ShowSave();
+    const QString name = m_dialog.FileName;
+    if (name.isEmpty())
+        return SaveOutcome::NotSaved;
+    bool writable = true;
+    const QString extension = name.right(4);
+    if ((extension == kSeriesExtension || extension == kCsvExtension) &&
+        QFileInfo::exists(LocalFileName(name)) && !deleteUnlessInUse(name)) {
+        if (!m_bolOldFile) {
+            ui::MsgBox(state.Komunikaty[kFileInUse], ui::vbCritical, state.Komunikaty[kErrorTitle]);
+            return SaveOutcome::NotSaved;
+        }
+        writable = false;
+    }
+    m_context.window.repaintWindow();
+    return writeTo(name, writable);
+}
+
+// Writes by the name's extension, letter case counting; a series file is compacted after.
+SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
+    LiveStore& store = m_context.store;
+    ui::setMousePointer(ui::vbArrowHourglass);
+    const QString extension = name.right(4);
+    SaveOutcome outcome = SaveOutcome::NotSaved;
+    if (writable && extension == kSeriesExtension) {
+        if (ZapiszSerie(m_context, name) == SeriesWrite::Completed) {
+            // The series just written left the program: the controls are on the live store.
+            m_bolOldFile = false;
+            outcome = SaveOutcome::Saved;
+        }
+    } else if (writable && extension == kCsvExtension) {
+        EksportCSV(store.state, store.controls.Adodc1, name);
+        ui::setMousePointer(ui::vbDefault);
+        if (store.state.FastExportEnabled)
+            startNewSeries();
+        return SaveOutcome::Saved;
+    }
+    PumpMessages();
+    m_context.window.repaintWindow();
+    Module1::KompaktujBaze(store.state, store.programFolder, name);
+    ui::setMousePointer(ui::vbDefault);
+    return outcome;
+}
+
+void SeriesCommands::startNewSeries() {
+    m_bolOldFile = false;
+    Module1::NowaSeria(m_context.store);
+}

@@ -1,0 +1,283 @@
+#include "app/series/series_file.h"
+
+#include "app/acquisition/error_handling.h"
+#include "platform/core/file_name.h"
+#include "platform/core/pump_messages.h"
+#include "platform/db/dao.h"
+#include "platform/db/data_control.h"
+#include "platform/db/database_file.h"
+#include "platform/db/field_type.h"
+#include "platform/ui/mouse_pointer.h"
+#include "platform/ui/progress_bar.h"
+
+#include <QFile>
+
+#include <span>
+
+namespace {
+
+struct FieldSpec {
+    const char* name;
+    db::DataType type;
+    int size;
+};
+
+constexpr FieldSpec kPomiary[] = {
+    {"Lp", db::dbLong, 0},       {"data", db::dbDate, 0},    {"Godzina", db::dbDate, 0},
+    {"Timer", db::dbLong, 0},    {"Masa", db::dbDouble, 0},  {"Jm", db::dbText, 3},
+    {"LpTekst", db::dbText, 50}, {"Nr_wagi", db::dbText, 2}, {"status", db::dbText, 2},
+    {"Opis", db::dbText, 50},
+};
+constexpr FieldSpec kTemp[] = {
+    {"Lp1", db::dbLong, 0},      {"data1", db::dbDate, 0},   {"Godzina1", db::dbDate, 0},
+    {"Timer1", db::dbLong, 0},   {"Masa1", db::dbDouble, 0}, {"Jm1", db::dbText, 3},
+    {"Opis1", db::dbText, 50},   {"Lp2", db::dbLong, 0},     {"data2", db::dbDate, 0},
+    {"Godzina2", db::dbDate, 0}, {"Timer2", db::dbLong, 0},  {"Masa2", db::dbDouble, 0},
+    {"Jm2", db::dbText, 3},      {"Opis2", db::dbText, 50},
+};
+constexpr FieldSpec kRaport[] = {{"Raport", db::dbMemo, 0}};
+
+// The first fields of Pomiary are copied unchanged from the source's fields of the same names
+// (which match without regard to case); then come Nr_wagi, status and Opis.
+constexpr std::size_t kCopiedFields = 7;
+constexpr std::size_t kStatus = 8;
+constexpr std::size_t kOpis = 9;
+
+const QString kCaption = QStringLiteral("Zapisywanie (ESC aby anulowac)");
+
+void appendFields(dao::TableDef& table, std::span<const FieldSpec> fields) {
+    for (const FieldSpec& field : fields)
+        table.Fields.Append(
+            table.CreateField(QString::fromLatin1(field.name), field.type, field.size));
+}
+
+// The 0-based column of a source field, or -1 when the source lacks it (its value is then null).
+int columnOf(const db::Recordset& rows, const QString& name) {
+    for (int index = 0; index < rows.fieldCount(); ++index)
+        if (rows.fieldName(index).compare(name, Qt::CaseInsensitive) == 0)
+            return index;
+    return -1;
+}
+
+// Table Pomiary of the new file, filled a row at a time through one prepared insert: a row is
+// begun, its fields set (a value that does not convert to its field's type fails at once), and
+// stored (a row the file refuses fails).
+class PomiaryTable {
+public:
+    explicit PomiaryTable(std::shared_ptr<db::DatabaseFile> file)
+        : m_file(std::move(file)), m_insert(*m_file, insertSql()) {}
+
+    void AddNew() { m_values.assign(std::size(kPomiary), QVariant()); }
+    void setField(std::size_t index, const QVariant& value) {
+        m_values[index] = db::toStored(value, kPomiary[index].type);
+    }
+    void Update() {
+        for (std::size_t i = 0; i < m_values.size(); ++i)
+            m_insert.bind(static_cast<int>(i) + 1, m_values[i]);
+        m_insert.step();
+        m_insert.reset();
+    }
+
+private:
+    static QString insertSql() {
+        QStringList names;
+        QStringList marks;
+        for (const FieldSpec& field : kPomiary) {
+            names << db::quotedName(QString::fromLatin1(field.name));
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO \"Pomiary\" (%1) VALUES (%2)")
+            .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    }
+
+    std::shared_ptr<db::DatabaseFile> m_file;
+    db::Statement m_insert;
+    std::vector<QVariant> m_values;
+};
+
+class SeriesFileWriter {
+public:
+    SeriesFileWriter(SeriesContext& context, QString file)
+        : m_context(context), m_state(context.store.state), m_source(context.store.controls.Adodc1),
+          m_file(std::move(file)) {
+        m_watches.push_back(QObject::connect(&m_source,
+                                             &db::DataControl::recordsetAboutToBeReplaced,
+                                             [this] { m_sourceReplaced = true; }));
+    }
+    ~SeriesFileWriter() {
+        for (const QMetaObject::Connection& watch : m_watches)
+            QObject::disconnect(watch);
+        if (Pasek* pasek = m_context.pasek.ifLoaded())
+            pasek->unload();
+    }
+    SeriesFileWriter(const SeriesFileWriter&) = delete;
+    SeriesFileWriter& operator=(const SeriesFileWriter&) = delete;
+
+    SeriesWrite write() {
+        m_database = dao::CreateDatabase(m_file, dao::dbLangPolish, dao::dbEncrypt);
+        // The file is this call's own from here until it is complete: a failure removes it
+        // before it goes on.
+        bool completed = false;
+        try {
+            completed = fillFile();
+        } catch (...) {
+            closeAndRemove();
+            throw;
+        }
+        if (!completed) {
+            cancel();
+            return SeriesWrite::Cancelled;
+        }
+        Module1::NowaSeria(m_context.store);
+        m_context.pasek.unload();
+        m_context.window.repaintWindow();
+        ui::setMousePointer(ui::vbDefault);
+        return SeriesWrite::Completed;
+    }
+
+private:
+    // Tells whether the copy reached the end of the rows; the file is then complete and closed.
+    bool fillFile() {
+        createTables();
+        copyReport();
+        m_pomiary = std::make_unique<PomiaryTable>(m_database->file());
+        m_context.window.repaintWindow();
+        showProgress();
+        m_database->BeginTrans();
+        if (!copyRows())
+            return false;
+        m_database->CommitTrans();
+        m_pomiary.reset();
+        m_database->Close();
+        return true;
+    }
+
+    void createTables() {
+        dao::TableDef pomiary = m_database->CreateTableDef(QStringLiteral("Pomiary"));
+        dao::TableDef temp = m_database->CreateTableDef(QStringLiteral("Temp"));
+        dao::TableDef raport = m_database->CreateTableDef(QStringLiteral("Raport"));
+        m_state.Kontynuuj = true;
+        appendFields(pomiary, kPomiary);
+        appendFields(temp, kTemp);
+        appendFields(raport, kRaport);
+        m_database->TableDefs.Append(pomiary);
+        m_database->TableDefs.Append(temp);
+        m_database->TableDefs.Append(raport);
+    }
+
+    // Only the first report of the current database is kept.
+    void copyReport() {
+        auto target = m_database->OpenRecordset(QStringLiteral("Raport"));
+        db::Recordset source;
+        source.Open(QStringLiteral("raport"), m_source.ConnectionString(), db::adOpenKeyset,
+                    db::adLockOptimistic, db::adCmdTable);
+        if (source.RecordCount() >= 1) {
+            target->AddNew();
+            target->setField(QStringLiteral("Raport"), source.Fields(QStringLiteral("Raport")));
+            target->Update();
+            target->Close();
+        }
+    }
+
+    void showProgress() {
+        Pasek& pasek = m_context.pasek.get();
+        pasek.setCaption(kCaption);
+        pasek.ProgressBar1->setMax(std::max(1, sourceRows().storedRowCount()));
+        pasek.ProgressBar1->setValue(0);
+        pasek.Show();
+        pasek.repaint();
+    }
+
+    db::Recordset& sourceRows() const {
+        db::Recordset* rows = m_source.recordset();
+        if (rows == nullptr)
+            rt::raise(rt::kObjectNotSet);
+        return *rows;
+    }
+
+    // The rows are read by their place, never through the recordset's current row, which the
+    // grid and the weighings arriving between two rows move; weighings stored while the copy
+    // runs are appended to the recordset and copied too. Tells whether the end was reached.
+    bool copyRows() {
+        db::Recordset& rows = sourceRows();
+        // Rows read again or removed (a new series started meanwhile) are no longer the ones
+        // being copied; rows appended are.
+        const auto changed = [this] { m_sourceReplaced = true; };
+        m_watches.push_back(QObject::connect(&rows, &db::Recordset::rowsReplaced, changed));
+        m_watches.push_back(QObject::connect(&rows, &db::Recordset::rowRemoved, changed));
+        std::vector<int> columns;
+        for (std::size_t i = 0; i < kCopiedFields; ++i)
+            columns.push_back(columnOf(rows, QString::fromLatin1(kPomiary[i].name)));
+        const int opis = columnOf(rows, QStringLiteral("Opis"));
+        for (int row = 0;; ++row) {
+            PumpMessages();
+            // A handler may have replaced the recordset or closed the progress window.
+            if (!m_state.Kontynuuj || m_sourceReplaced || m_context.pasek.ifLoaded() == nullptr)
+                return false;
+            if (row >= rows.storedRowCount())
+                return true;
+            copyRow(rows, row, columns, opis);
+            showPosition(row + 2, rows.storedRowCount());
+        }
+    }
+
+    // A field that cannot be written stays empty; a row that cannot be stored fails the write,
+    // so the series it would be lost from is kept.
+    void copyRow(const db::Recordset& rows, int row, const std::vector<int>& columns, int opis) {
+        PomiaryTable& target = *m_pomiary;
+        target.AddNew();
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            ignoringErrors([&] { target.setField(i, rows.valueAt(row, columns[i])); });
+        ignoringErrors([&] { target.setField(kStatus, QStringLiteral("0")); });
+        ignoringErrors([&] {
+            QVariant description = rows.valueAt(row, opis);
+            if (!description.isNull() && description.toString().isEmpty())
+                description = QStringLiteral(" ");
+            target.setField(kOpis, description);
+        });
+        target.Update();
+    }
+
+    // The bar shows the place of the next row; past the last one there is nothing to show.
+    void showPosition(int nextRow, int count) {
+        Pasek* pasek = m_context.pasek.ifLoaded();
+        if (pasek == nullptr || nextRow > count)
+            return;
+        ignoringErrors([&] {
+            if (pasek->ProgressBar1->Max() < count)
+                pasek->ProgressBar1->setMax(count);
+            pasek->ProgressBar1->setValue(nextRow);
+        });
+    }
+
+    // Letting go of the file rolls back what was not committed; removing it cannot fail
+    // in a way the caller could mend.
+    void closeAndRemove() {
+        m_pomiary.reset();
+        m_database.reset();
+        QFile::remove(m_file);
+    }
+
+    void cancel() {
+        closeAndRemove();
+        m_context.pasek.unload();
+        ignoringErrors([&] { sourceRows().MoveLast(); });
+    }
+
+    SeriesContext& m_context;
+    ProgramState& m_state;
+    db::DataControl& m_source;
+    QString m_file;
+    std::unique_ptr<dao::Database> m_database;
+    std::unique_ptr<PomiaryTable> m_pomiary;
+    std::vector<QMetaObject::Connection> m_watches;
+    bool m_sourceReplaced = false;
+};
+
+} // namespace
+
+SeriesWrite ZapiszSerie(SeriesContext& context, const QString& fileName) {
+    ui::setMousePointer(ui::vbArrowHourglass);
+    SeriesFileWriter writer(context, LocalFileName(fileName));
+    return writer.write();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The run time's fixed-point number: a signed 64-bit count of ten-thousandths (four decimal
+// places). Conversions from a double round to the nearest ten-thousandth, halves to even; every
+// conversion, sum and difference outside the range raises overflow (6).
+#include <cstdint>
+
+namespace rt {
+
+class Currency {
+public:
+    constexpr Currency() = default;
+    // Rounds to the nearest ten-thousandth, halves to even; raises overflow outside the range.
+    static Currency fromDouble(double value);
+    static constexpr Currency fromTenThousandths(std::int64_t units) { return Currency(units); }
+
+    constexpr std::int64_t tenThousandths() const { return m_units; }
+    // Exact: the count divided by 10,000.
+    double toDouble() const { return static_cast<double>(m_units) / 10000.0; }
+
+    Currency operator+(Currency other) const;
+    Currency operator-(Currency other) const;
+    constexpr bool operator==(const Currency&) const = default;
+
+private:
+    constexpr explicit Currency(std::int64_t units) : m_units(units) {}
+
+    std::int64_t m_units = 0;
+};
+
+} // namespace rt

@@ -1,0 +1,106 @@
+#include "app/series/csv_export.h"
+
+#include "platform/core/runtime_error.h"
+#include "platform/core/user_locale.h"
+#include "platform/db/recordset.h"
+#include "platform/shell/shell.h"
+#include "tests/app/series/series_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kHeader = "Lp;data;Godzina;Timer;Masa;Jm;LpTekst;Nr_wagi;status;Opis\r\n";
+
+class CsvExportTest : public ::testing::Test, public test::SeriesFixture {
+protected:
+    CsvExportTest() {
+        win32::SetLocaleInfoA(0, win32::LOCALE_SSHORTDATE, "yyyy-MM-dd");
+        rt::setUserLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        auto recording = std::make_unique<shell::RecordingShell>();
+        shell = recording.get();
+        previousShell = shell::setBackend(std::move(recording));
+    }
+    ~CsvExportTest() override {
+        shell::setBackend(std::move(previousShell));
+        rt::resetUserLocale();
+    }
+    void exportTo(const QString& name) {
+        EksportCSV(state, controls.Adodc1, folder.filePath(name));
+    }
+
+    shell::RecordingShell* shell;
+    std::unique_ptr<shell::Backend> previousShell;
+};
+
+TEST_F(CsvExportTest, ANewFileGetsOneHeaderAndOneLinePerRowEachEndedByCrLf) {
+    weigh({{12.5, "probka;A"}, {-3.0, QString()}});
+
+    exportTo("wyniki.csv");
+
+    EXPECT_EQ(folder.read("wyniki.csv"),
+              kHeader + "1;2026-03-14;2026-03-14 09:26:53;10;12.5;g;1;1;;probka;A\r\n"
+                        "2;2026-03-14;2026-03-14 09:26:53;20;-3;g;2;1;;\r\n");
+    EXPECT_EQ(controls.Adodc1.recordset()->AbsolutePosition(), db::adPosEOF);
+    EXPECT_EQ(shell->started(), (std::vector<shell::RecordingShell::Started>{
+                                    {"xdg-open", {folder.filePath("wyniki.csv")}}}));
+}
+
+TEST_F(CsvExportTest, ACommaLocaleWritesTheMassWithItsDecimalComma) {
+    rt::setUserLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    weigh({{12.5}});
+    exportTo("wyniki.csv");
+    EXPECT_TRUE(folder.read("wyniki.csv").contains(";12,5;g;"));
+}
+
+TEST_F(CsvExportTest, TheHeaderTakesTheExportSectionAndWritesTheMissingKeysBack) {
+    folder.write("Language/Test.lag", "[EXPORT]\r\nMasa=Mass [g]\r\n");
+    weigh({{1.0}});
+
+    exportTo("wyniki.csv");
+
+    EXPECT_TRUE(
+        folder.read("wyniki.csv")
+            .startsWith("Lp;data;Godzina;Timer;Mass [g];Jm;LpTekst;Nr_wagi;status;Opis\r\n"));
+    const QByteArray language = folder.read("Language/Test.lag");
+    EXPECT_TRUE(language.contains("Masa=Mass [g]"));
+    EXPECT_TRUE(language.contains("LpTekst=LpTekst"));
+}
+
+TEST_F(CsvExportTest, FastExportAppendsWithoutAHeaderAndOpensNoViewer) {
+    state.FastExportEnabled = true;
+    weigh({{1.0}});
+    exportTo("szybki.csv");
+    Module1::NowaSeria(store);
+    weigh({{2.0}});
+    exportTo("szybki.csv");
+
+    const QList<QByteArray> lines = folder.read("szybki.csv").split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0] + '\n', kHeader);
+    EXPECT_TRUE(lines[1].startsWith("1;") && lines[1].contains(";1;g;"));
+    EXPECT_TRUE(lines[2].startsWith("1;") && lines[2].contains(";2;g;"));
+    EXPECT_TRUE(shell->started().empty());
+}
+
+TEST_F(CsvExportTest, AnExistingFileWithoutALineEndGetsTheFirstRowJoinedToItsLastLine) {
+    folder.write("wyniki.csv", "stare");
+    weigh({{1.0}});
+    exportTo("wyniki.csv");
+    EXPECT_TRUE(folder.read("wyniki.csv").startsWith("stare1;2026-03-14;"));
+}
+
+TEST_F(CsvExportTest, AFileThatCannotBeWrittenFailsWithNothingWrittenAndNoViewer) {
+    weigh({{1.0}});
+    EXPECT_THROW(exportTo("brak/wyniki.csv"), rt::RuntimeError);
+    // A full disk: nothing of the export stays.
+    EXPECT_THROW(EksportCSV(state, controls.Adodc1, "/dev/full"), rt::RuntimeError);
+    EXPECT_TRUE(shell->started().empty());
+}
+
+TEST_F(CsvExportTest, AnEmptySeriesWritesNothing) {
+    exportTo("wyniki.csv");
+    EXPECT_FALSE(folder.exists("wyniki.csv"));
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "app/series/series_commands.h"
+
+#include "platform/core/user_locale.h"
+#include "platform/db/database_file.h"
+#include "platform/db/recordset.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/common_dialog.h"
+#include "platform/ui/mouse_pointer.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/app/series/series_fixture.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = ui::ScriptedDialogs::Kind;
+using Shown = ui::ScriptedDialogs::Shown;
+
+class SeriesCommandsTest : public ::testing::Test, public test::SeriesFixture {
+protected:
+    SeriesCommandsTest() {
+        auto recording = std::make_unique<shell::RecordingShell>();
+        shell = recording.get();
+        previousShell = shell::setBackend(std::move(recording));
+    }
+    ~SeriesCommandsTest() override { shell::setBackend(std::move(previousShell)); }
+
+    std::vector<Shown> boxes() const {
+        std::vector<Shown> found;
+        for (const Shown& shown : dialogs->shown())
+            if (shown.kind == Kind::MessageBox)
+                found.push_back(shown);
+        return found;
+    }
+    std::vector<Shown> fileDialogs() const {
+        std::vector<Shown> found;
+        for (const Shown& shown : dialogs->shown())
+            if (shown.kind == Kind::FileDialog)
+                found.push_back(shown);
+        return found;
+    }
+    void saveAs(const QString& name) {
+        dialogs->answerFileDialog(folder.filePath(name));
+        commands.mnuzapisz_Click();
+    }
+
+    ui::ScopedScriptedDialogs dialogs;
+    shell::RecordingShell* shell;
+    std::unique_ptr<shell::Backend> previousShell;
+    ui::CommonDialog CommonDialog1;
+    bool bolOldFile = false;
+    SeriesCommands commands{context, CommonDialog1, bolOldFile};
+};
+
+TEST_F(SeriesCommandsTest, SaveAsSeriesFileThenOpenBringsBackTheRowsTheReportAndTheMasses) {
+    weigh({{12.5}, {13.5}, {14.5}});
+    addReport("dane.mdb", "raport kalibracji");
+
+    dialogs->answerFileDialog(folder.filePath("seria.ser"));
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::Saved);
+
+    ASSERT_EQ(fileDialogs().size(), 1u);
+    const ui::FileDialogRequest save = fileDialogs()[0].file;
+    EXPECT_EQ(save.kind, ui::FileDialogKind::Save);
+    EXPECT_EQ(save.title, "Zapisz jako");
+    EXPECT_EQ(save.filter, "Pliki wazen (*.ser)|*.ser|Export CSV[;] (*.csv)|*.csv");
+    EXPECT_EQ(save.filterIndex, 1);
+    EXPECT_EQ(save.fileName, "");
+    EXPECT_EQ(save.flags, 2054);
+    EXPECT_EQ(save.initDir, folder.path());
+    EXPECT_EQ(gridRows(), 0);
+    EXPECT_EQ(rowsOf("seria.ser", "Pomiary"), 3);
+    // The written file was compacted through the scratch copy.
+    EXPECT_TRUE(folder.exists("dane2.mdb"));
+    EXPECT_TRUE(boxes().empty());
+
+    dialogs->answerFileDialog(folder.filePath("seria.ser"));
+    commands.mnuotworz_Click();
+
+    const ui::FileDialogRequest open = fileDialogs()[1].file;
+    EXPECT_EQ(open.kind, ui::FileDialogKind::Open);
+    EXPECT_EQ(open.title, "Otworz serie");
+    EXPECT_EQ(open.filter, "Pliki wazen (*.ser)|*.ser");
+    EXPECT_EQ(open.flags, 6150);
+    EXPECT_EQ(open.initDir, folder.path());
+    EXPECT_TRUE(bolOldFile);
+    EXPECT_EQ(gridRows(), 3);
+    EXPECT_EQ(state.Wartosci.items(), (std::vector<double>{12.5, 13.5, 14.5}));
+    EXPECT_TRUE(statistics.calls.contains("ObliczStatystyki"));
+    EXPECT_EQ(tableOf("seria.ser", "raport"), QList<QVariantList>({{"raport kalibracji"}}));
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(SeriesCommandsTest, ANameWithOtherLettersOrNoExtensionWritesNothing) {
+    weigh({{1.0}});
+    for (const char* name : {"seria.SER", "wyniki.CSV", "seria"}) {
+        saveAs(name);
+        EXPECT_FALSE(folder.exists(name)) << name;
+        EXPECT_EQ(gridRows(), 1) << name;
+    }
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(shell->started().empty());
+}
+
+TEST_F(SeriesCommandsTest, SavingOntoTheOpenSeriesFileWritesNothingAndSaysNothing) {
+    makeSeriesFile("otwarta.ser", {1.0, 2.0});
+    dialogs->answerFileDialog(folder.filePath("otwarta.ser"));
+    commands.mnuotworz_Click();
+    ASSERT_TRUE(bolOldFile);
+    const QByteArray before = folder.read("otwarta.ser");
+
+    saveAs("otwarta.ser");
+
+    EXPECT_EQ(folder.read("otwarta.ser"), before);
+    EXPECT_EQ(gridRows(), 2);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(SeriesCommandsTest, AFileInUseOrReadOnlyIsNotReplacedAndSaysSo) {
+    weigh({{1.0}});
+    const QString held = makeSeriesFile("uzywana.ser", {5.0});
+    const auto inUse = db::DatabaseFile::open(held);
+    folder.write("chroniony.csv", "keep\r\n");
+    QFile::setPermissions(folder.filePath("chroniony.csv"), QFile::ReadOwner | QFile::ReadUser);
+
+    for (const char* name : {"uzywana.ser", "chroniony.csv"}) {
+        dialogs->answerMessageBox(ui::vbOK);
+        saveAs(name);
+    }
+
+    ASSERT_EQ(boxes().size(), 2u);
+    for (const Shown& box : boxes()) {
+        EXPECT_EQ(box.text, "Wybrany plik jest aktualnie uzywany!\r\nWybierz inny plik.");
+        EXPECT_EQ(box.style, 16);
+        EXPECT_EQ(box.title, "Bład");
+    }
+    EXPECT_EQ(folder.read("chroniony.csv"), "keep\r\n");
+    EXPECT_EQ(rowsOf("uzywana.ser"), 1);
+    EXPECT_EQ(gridRows(), 1);
+}
+
+TEST_F(SeriesCommandsTest, ACsvChosenInTheDialogReplacesTheFileKeepsTheSeriesAndOpensTheViewer) {
+    folder.write("wyniki.csv", "stary\r\n");
+    weigh({{1.0}});
+    saveAs("wyniki.csv");
+    const QByteArray written = folder.read("wyniki.csv");
+    EXPECT_TRUE(written.startsWith("Lp;data;Godzina;")) << written.toStdString();
+    EXPECT_EQ(written.count("\r\n"), 2);
+    EXPECT_EQ(gridRows(), 1);
+    EXPECT_EQ(shell->started().size(), 1u);
+}
+
+TEST_F(SeriesCommandsTest, AClosedSeriesFileOfTheChosenNameIsReplaced) {
+    makeSeriesFile("stara.ser", {5.0, 6.0, 7.0});
+    weigh({{1.0}});
+    saveAs("stara.ser");
+    EXPECT_EQ(tableOf("stara.ser", "Pomiary").size(), 1);
+    EXPECT_EQ(tableOf("stara.ser", "Pomiary")[0][4], 1.0);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(SeriesCommandsTest, ACsvThroughTheDialogWithFastExportOnButUnnamedStartsANewSeries) {
+    state.FastExportEnabled = true;
+    weigh({{1.0}});
+    saveAs("wyniki.csv");
+    EXPECT_TRUE(folder.exists("wyniki.csv"));
+    EXPECT_EQ(gridRows(), 0);
+    EXPECT_TRUE(shell->started().empty());
+}
+
+TEST_F(SeriesCommandsTest, FastExportTwiceGivesOneHeaderBothSeriesAndANewSeriesEachTime) {
+    state.FastExportEnabled = true;
+    state.FastExportFileName = "Szybki";
+    weigh({{1.0}, {2.0}});
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::Saved);
+    EXPECT_EQ(gridRows(), 0);
+    weigh({{3.0}});
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::Saved);
+
+    const QByteArray written = folder.read("Szybki.csv");
+    EXPECT_EQ(written.count("Lp;data"), 1);
+    EXPECT_EQ(written.count("\r\n"), 4);
+    EXPECT_TRUE(fileDialogs().empty());
+    EXPECT_TRUE(shell->started().empty());
+    EXPECT_EQ(gridRows(), 0);
+}
+
+TEST_F(SeriesCommandsTest, AFailedSaveIsShownKeepsTheSeriesAndStopsWhatWantedItFirst) {
+    weigh({{1.0}});
+    dialogs->answerMessageBox(ui::vbYes);
+    dialogs->answerFileDialog(folder.filePath("brak/seria.ser"));
+    dialogs->answerMessageBox(ui::vbOK);
+
+    commands.mnunowa_Click();
+
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text, "Czy chcesz zapisac istniejace pomiary?");
+    EXPECT_EQ(boxes()[0].style, 51);
+    EXPECT_EQ(boxes()[0].title, "Uwaga");
+    EXPECT_EQ(boxes()[1].style, 16);
+    EXPECT_EQ(gridRows(), 1);
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+}
+
+TEST_F(SeriesCommandsTest, NewAfterYesAndACancelledSaveDialogStillStartsTheNewSeries) {
+    weigh({{1.0}});
+    state.WykresOtwarty = true;
+    dialogs->answerMessageBox(ui::vbYes);
+    dialogs->answerFileDialog(std::nullopt);
+    commands.mnunowa_Click();
+    EXPECT_EQ(gridRows(), 0);
+    EXPECT_EQ(seriesWindow.calls, QStringList({"emptyChartReport"}));
+}
+
+TEST_F(SeriesCommandsTest, NewWithAnEmptyGridChangesNothing) {
+    state.WykresOtwarty = true;
+    commands.mnunowa_Click();
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_TRUE(seriesWindow.calls.isEmpty());
+}
+
+TEST_F(SeriesCommandsTest, WhileASeriesFileIsOpenNewAsksToEndTheSeriesOnly) {
+    makeSeriesFile("otwarta.ser", {1.0});
+    dialogs->answerFileDialog(folder.filePath("otwarta.ser"));
+    commands.mnuotworz_Click();
+    dialogs->answerMessageBox(ui::vbNo);
+    commands.mnunowa_Click();
+    EXPECT_TRUE(bolOldFile);
+    dialogs->answerMessageBox(ui::vbYes);
+    commands.mnunowa_Click();
+
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text, "Czy chcesz zakonczyc serje ?");
+    EXPECT_EQ(boxes()[0].style, 68);
+    EXPECT_EQ(boxes()[0].title, ui::appTitle());
+    EXPECT_FALSE(bolOldFile);
+    EXPECT_EQ(gridRows(), 0);
+    EXPECT_EQ(rowsOf("otwarta.ser"), 1);
+}
+
+TEST_F(SeriesCommandsTest, OpenWithAnEmptyGridShowsTheDialogAtOnceAndCancelChangesNothing) {
+    dialogs->answerFileDialog(std::nullopt);
+    commands.mnuotworz_Click();
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(fileDialogs().size(), 1u);
+    EXPECT_FALSE(bolOldFile);
+}
+
+TEST_F(SeriesCommandsTest, AFileThatDoesNotOpenLeavesTheSeriesWhereItWas) {
+    weigh({{1.0}, {2.0}});
+    folder.write("smieci.ser", "not a series file");
+    dialogs->answerMessageBox(ui::vbNo);
+    dialogs->answerFileDialog(folder.filePath("smieci.ser"));
+
+    commands.mnuotworz_Click();
+
+    EXPECT_FALSE(bolOldFile);
+    ASSERT_NE(controls.Adodc1.recordset(), nullptr);
+    EXPECT_EQ(gridRows(), 2);
+    weigh({{3.0}});
+    EXPECT_EQ(rowsOf("dane.mdb"), 3);
+    EXPECT_EQ(window.calls.last(), "BindGrid Adodc1");
+}
+
+} // namespace

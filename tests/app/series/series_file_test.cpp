@@ -1,0 +1,158 @@
+#include "app/series/series_file.h"
+
+#include "platform/db/database_file.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/mouse_pointer.h"
+#include "platform/ui/progress_bar.h"
+#include "tests/app/series/series_fixture.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SeriesFileTest : public ::testing::Test, public test::SeriesFixture {
+protected:
+    QString target() const { return folder.filePath("seria.ser"); }
+    // Runs the body once the copy has begun, at its first look at the window events.
+    static void duringTheCopy(std::function<void()> body) { QTimer::singleShot(0, body); }
+    // A file written elsewhere, with only some of the fields, as the grid's source.
+    void pointGridAt(const QString& name) {
+        controls.Adodc1.setConnectionString(textOf(name));
+        controls.Adodc1.Refresh();
+    }
+    QStringList fieldNames(const QString& table) const {
+        db::Recordset rows;
+        rows.Open(table, textOf("seria.ser"));
+        QStringList names;
+        for (int i = 0; i < rows.fieldCount(); ++i)
+            names << rows.fieldName(i);
+        return names;
+    }
+};
+
+TEST_F(SeriesFileTest, TheFileHoldsEveryRowTheFirstReportAndAnEmptyTempAndANewSeriesStarts) {
+    weigh({{12.5}, {13.25, "probka A"}, {14.0, QString()}});
+    addReport("dane.mdb", "first report");
+    addReport("dane.mdb", "second report");
+
+    ASSERT_EQ(ZapiszSerie(context, target()), SeriesWrite::Completed);
+
+    EXPECT_EQ(fieldNames("Pomiary"), QStringList({"Lp", "data", "Godzina", "Timer", "Masa", "Jm",
+                                                  "LpTekst", "Nr_wagi", "status", "Opis"}));
+    EXPECT_EQ(fieldNames("Temp").size(), 14);
+    EXPECT_EQ(fieldNames("Raport"), QStringList({"Raport"}));
+    const QDateTime day(when.date(), QTime(0, 0));
+    const QList<QVariantList> expected = {
+        {1, day, when, 10, 12.5, "g", "1", QVariant(), "0", " "},
+        {2, day, when, 20, 13.25, "g", "2", QVariant(), "0", "probka A"},
+        {3, day, when, 30, 14.0, "g", "3", QVariant(), "0", QVariant()},
+    };
+    EXPECT_EQ(tableOf("seria.ser", "Pomiary"), expected);
+    EXPECT_EQ(tableOf("seria.ser", "Raport"), QList<QVariantList>({{"first report"}}));
+    EXPECT_TRUE(tableOf("seria.ser", "Temp").isEmpty());
+
+    EXPECT_EQ(gridRows(), 0);
+    EXPECT_EQ(rowsOf("dane.mdb"), 0);
+    EXPECT_EQ(rowsOf("dane.mdb", "raport"), 0);
+    EXPECT_FALSE(pasek.isLoaded());
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+    EXPECT_GE(seriesWindow.repaints, 2);
+}
+
+TEST_F(SeriesFileTest, AZeroLengthDescriptionOfTheSourceIsWrittenAsOneBlank) {
+    // A series file written elsewhere may hold a description of zero length.
+    const QString source = folder.filePath("obca.ser");
+    {
+        auto file = db::DatabaseFile::create(source);
+        file->exec("CREATE TABLE pomiary (Lp INTEGER, Masa DOUBLE, Opis VARCHAR(50))");
+        file->exec("CREATE TABLE raport (Raport LONGTEXT)");
+        file->exec("INSERT INTO pomiary VALUES (1, 1.5, ''), (2, 2.5, NULL), (3, 3.5, ' x ')");
+    }
+    pointGridAt("obca.ser");
+
+    ASSERT_EQ(ZapiszSerie(context, target()), SeriesWrite::Completed);
+
+    QStringList descriptions;
+    for (const QVariantList& row : tableOf("seria.ser", "Pomiary"))
+        descriptions << (row[9].isNull() ? "null" : row[9].toString());
+    EXPECT_EQ(descriptions, QStringList({" ", "null", " x "}));
+}
+
+TEST_F(SeriesFileTest, EscapeDuringTheCopyLeavesNoFileAndTheSeriesOnItsLastRow) {
+    weigh({{1.0}, {2.0}, {3.0}});
+    controls.Adodc1.recordset()->MoveFirst();
+    duringTheCopy([&] {
+        ASSERT_TRUE(pasek.isLoaded());
+        EXPECT_EQ(pasek->Caption(), "Zapisywanie (ESC aby anulowac)");
+        EXPECT_EQ(pasek->ProgressBar1->Max(), 3);
+        QTest::keyClick(pasek->ProgressBar1, Qt::Key_Escape);
+    });
+
+    EXPECT_EQ(ZapiszSerie(context, target()), SeriesWrite::Cancelled);
+
+    EXPECT_FALSE(folder.exists("seria.ser"));
+    EXPECT_EQ(gridRows(), 3);
+    EXPECT_EQ(rowsOf("dane.mdb"), 3);
+    EXPECT_EQ(controls.Adodc1.recordset()->AbsolutePosition(), 3);
+    EXPECT_FALSE(pasek.isLoaded());
+}
+
+TEST_F(SeriesFileTest, AWeighingStoredWhileTheCopyRunsIsInTheFile) {
+    weigh({{1.0}, {2.0}});
+    duringTheCopy([&] { weigh({{3.0}}); });
+
+    ASSERT_EQ(ZapiszSerie(context, target()), SeriesWrite::Completed);
+
+    EXPECT_EQ(rowsOf("seria.ser", "Pomiary"), 3);
+    EXPECT_EQ(rowsOf("dane.mdb"), 0);
+}
+
+TEST_F(SeriesFileTest, ASeriesReplacedWhileTheCopyRunsCancelsTheWrite) {
+    weigh({{1.0}, {2.0}});
+    const QString other = makeSeriesFile("inna.ser", {5.0});
+    duringTheCopy([&] { pointControlsAt("inna.ser"); });
+
+    EXPECT_EQ(ZapiszSerie(context, target()), SeriesWrite::Cancelled);
+
+    EXPECT_FALSE(folder.exists("seria.ser"));
+    EXPECT_EQ(rowsOf("dane.mdb"), 2);
+}
+
+TEST_F(SeriesFileTest, ANewSeriesStartedWhileTheCopyRunsCancelsTheWrite) {
+    weigh({{1.0}, {2.0}});
+    duringTheCopy([&] { Module1::NowaSeria(store); });
+
+    EXPECT_EQ(ZapiszSerie(context, target()), SeriesWrite::Cancelled);
+
+    EXPECT_FALSE(folder.exists("seria.ser"));
+}
+
+TEST_F(SeriesFileTest, AFileThatCannotBeCreatedFailsAndLeavesTheSeries) {
+    weigh({{1.0}});
+    EXPECT_THROW((void)ZapiszSerie(context, folder.filePath("brak/seria.ser")), rt::RuntimeError);
+    EXPECT_EQ(gridRows(), 1);
+    EXPECT_FALSE(pasek.isLoaded());
+}
+
+TEST_F(SeriesFileTest, ARowThatCannotBeStoredFailsTheWriteRemovesTheFileAndKeepsTheSeries) {
+    // A unit longer than the series file's three characters, from a file written elsewhere.
+    const QString source = folder.filePath("obca.ser");
+    {
+        auto file = db::DatabaseFile::create(source);
+        file->exec("CREATE TABLE pomiary (Lp INTEGER, Masa DOUBLE, Jm VARCHAR(10))");
+        file->exec("CREATE TABLE raport (Raport LONGTEXT)");
+        file->exec("INSERT INTO pomiary VALUES (1, 1.5, 'g'), (2, 2.5, 'gramy')");
+    }
+    pointGridAt("obca.ser");
+
+    EXPECT_THROW((void)ZapiszSerie(context, target()), rt::RuntimeError);
+
+    EXPECT_FALSE(folder.exists("seria.ser"));
+    EXPECT_EQ(gridRows(), 2);
+    EXPECT_FALSE(pasek.isLoaded());
+}
+
+} // namespace

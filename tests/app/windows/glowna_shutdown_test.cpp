@@ -1,0 +1,185 @@
+// Closing the main window of a program started in a folder of its own, its link open to a
+// loopback peer: the questions and their answers, the live tables emptied, the link closed,
+// every window unloaded, and the closing window ending the program.
+#include "app/core/comm_control.h"
+#include "app/windows/program.h"
+#include "app/windows/startup.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/support/controls_registration.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = ui::ScriptedDialogs::Kind;
+using Shown = ui::ScriptedDialogs::Shown;
+
+class GlownaShutdownTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
+
+    GlownaShutdownTest() {
+        QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"), folder.filePath("dane.mdb"));
+        QFile(folder.filePath("dane.mdb")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QDir(folder.path()).mkpath("Language");
+        balance.listen(QHostAddress::LocalHost);
+        folder.write("ustawienia.ini", "[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
+                                           QByteArray::number(balance.serverPort()) + "\r\n");
+    }
+
+    Glowna& start() {
+        EXPECT_EQ(Module1::Main(program), std::nullopt);
+        EXPECT_TRUE(test::waitUntil([&] { return balance.hasPendingConnections(); }));
+        peer = balance.nextPendingConnection();
+        return program.glowna.get();
+    }
+    static void weigh(Glowna& glowna, int count) {
+        db::Recordset& rows = *glowna.data.Adodc1.recordset();
+        for (int i = 0; i < count; ++i) {
+            rows.AddNew();
+            rows.setField("Lp", rows.RecordCount());
+            rows.setField("Masa", 10.0 + i);
+            rows.setField("Jm", "g");
+            rows.Update();
+        }
+    }
+    int storedRows() const {
+        db::Recordset rows;
+        rows.Open("pomiary",
+                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath("dane.mdb"));
+        return rows.RecordCount();
+    }
+    std::vector<Shown> boxes() const {
+        std::vector<Shown> found;
+        for (const Shown& shown : dialogs->shown())
+            if (shown.kind == Kind::MessageBox)
+                found.push_back(shown);
+        return found;
+    }
+    // Runs a command as the menu does, from an event the loop dispatches: the windows it
+    // unloads go when that event is done, before the closing window compacts the store.
+    static void fromTheMenu(Glowna& glowna) {
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            &glowna, [&] { glowna.mnuwyjscie_Click(), ran = true; }, Qt::QueuedConnection);
+        test::waitUntil([&] { return ran; });
+    }
+    bool ended() {
+        return test::waitUntil([&] { return program.endCode().has_value(); }, 10000);
+    }
+    void expectClosedDown() {
+        EXPECT_EQ(program.endCode(), 0);
+        EXPECT_TRUE(ui::Forms().empty());
+        EXPECT_TRUE(
+            test::waitUntil([&] { return peer->state() != QAbstractSocket::ConnectedState; }));
+        EXPECT_EQ(storedRows(), 0);
+        EXPECT_EQ(program.state.LicznikKompaktowan, 1);
+    }
+
+    test::TempFolder folder;
+    QTcpServer balance;
+    QTcpSocket* peer = nullptr;
+    ui::ScopedScriptedDialogs dialogs;
+    Program program{folder.path()};
+};
+
+TEST_F(GlownaShutdownTest, WithAnEmptyGridTheCloseBoxAsksToEndAndNoKeepsTheProgramRunning) {
+    Glowna& glowna = start();
+    dialogs->answerMessageBox(ui::vbNo);
+    EXPECT_FALSE(glowna.close());
+    EXPECT_TRUE(glowna.isVisible());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "Czy chcesz zakonczyc program?");
+    EXPECT_EQ(boxes()[0].style, 52);
+    EXPECT_EQ(boxes()[0].title, "Uwaga");
+
+    dialogs->answerMessageBox(ui::vbYes);
+    EXPECT_TRUE(glowna.close());
+    ASSERT_TRUE(ended());
+    expectClosedDown();
+}
+
+TEST_F(GlownaShutdownTest, WithRowsCancelKeepsThemAndNoEndsTheProgramWithTheRowsGone) {
+    Glowna& glowna = start();
+    weigh(glowna, 2);
+    dialogs->answerMessageBox(ui::vbCancel);
+    fromTheMenu(glowna);
+    EXPECT_TRUE(glowna.isVisible());
+    EXPECT_EQ(storedRows(), 2);
+
+    dialogs->answerMessageBox(ui::vbNo);
+    fromTheMenu(glowna);
+    ASSERT_TRUE(ended());
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[1].text, "Czy chcesz zapisac istniejace pomiary?");
+    EXPECT_EQ(boxes()[1].style, 51);
+    expectClosedDown();
+}
+
+TEST_F(GlownaShutdownTest, YesSavesAndACancelledSaveDialogStillEndsTheProgram) {
+    Glowna& glowna = start();
+    weigh(glowna, 1);
+    dialogs->answerMessageBox(ui::vbYes);
+    dialogs->answerFileDialog(std::nullopt);
+    glowna.close();
+    ASSERT_TRUE(ended());
+    expectClosedDown();
+}
+
+TEST_F(GlownaShutdownTest, YesWritesTheSeriesFileBeforeTheProgramEnds) {
+    Glowna& glowna = start();
+    weigh(glowna, 3);
+    dialogs->answerMessageBox(ui::vbYes);
+    dialogs->answerFileDialog(folder.filePath("koniec.ser"));
+    glowna.close();
+    ASSERT_TRUE(ended());
+    db::Recordset saved;
+    saved.Open("Pomiary",
+               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath("koniec.ser"));
+    EXPECT_EQ(saved.RecordCount(), 3);
+    expectClosedDown();
+}
+
+TEST_F(GlownaShutdownTest, ASaveThatFailsIsShownAndTheProgramKeepsRunningWithItsRows) {
+    Glowna& glowna = start();
+    weigh(glowna, 2);
+    dialogs->answerMessageBox(ui::vbYes);
+    dialogs->answerFileDialog(folder.filePath("brak/koniec.ser"));
+    dialogs->answerMessageBox(ui::vbOK);
+    EXPECT_FALSE(glowna.close());
+    EXPECT_TRUE(glowna.isVisible());
+    EXPECT_EQ(boxes().back().style, 16);
+    EXPECT_EQ(storedRows(), 2);
+    EXPECT_FALSE(program.endCode().has_value());
+}
+
+TEST_F(GlownaShutdownTest, WithASeriesFileOpenTheQuestionToEndItComesFirst) {
+    Glowna& glowna = start();
+    QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"), folder.filePath("stara.ser"));
+    QFile(folder.filePath("stara.ser")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    dialogs->answerFileDialog(folder.filePath("stara.ser"));
+    glowna.mnuotworz_Click();
+    ASSERT_TRUE(glowna.bolOldFile);
+
+    dialogs->answerMessageBox(ui::vbNo);
+    EXPECT_FALSE(glowna.close());
+    dialogs->answerMessageBox(ui::vbYes);
+    dialogs->answerMessageBox(ui::vbYes);
+    EXPECT_TRUE(glowna.close());
+    ASSERT_TRUE(ended());
+    ASSERT_EQ(boxes().size(), 3u);
+    EXPECT_EQ(boxes()[0].text, "Czy chcesz zakonczyc serje i zamknac program ?");
+    EXPECT_EQ(boxes()[0].style, 68);
+    EXPECT_EQ(boxes()[2].text, "Czy chcesz zakonczyc program?");
+    expectClosedDown();
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "tests/support/desktop_session.h"
+
+#include "platform/automation/automation.h"
+#include "tests/support/program_folder_copy.h"
+#include "tests/support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+namespace {
+
+constexpr int kToolTimeoutMs = 10000;
+
+} // namespace
+
+DesktopSession::DesktopSession() : m_folder(std::make_unique<QTemporaryDir>()) {
+    // -displayfd picks a free display number and writes it once the server accepts clients.
+    m_display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                             QStringLiteral("-screen"), QStringLiteral("0"),
+                                             QStringLiteral("1280x1024x24"),
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    EXPECT_TRUE(m_display.waitForStarted()) << "Xvfb did not start";
+    QByteArray number;
+    waitUntil(
+        [&] {
+            number += m_display.readAllStandardOutput();
+            return number.contains('\n') || m_display.state() == QProcess::NotRunning;
+        },
+        kToolTimeoutMs);
+    m_displayName = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    EXPECT_FALSE(number.trimmed().isEmpty()) << "the virtual display gave no number";
+
+    copyProgramFolder(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER"), m_folder->path());
+    EXPECT_EQ(RegisterServerLibrary(filePath(QStringLiteral("Portlynx2.1.ocx")).toLocal8Bit(), 0),
+              S_OK);
+
+    m_program.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&m_program, &QProcess::readyRead,
+                     [this] { m_output += QString::fromLocal8Bit(m_program.readAll()); });
+}
+
+DesktopSession::~DesktopSession() {
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished();
+    }
+    m_display.terminate();
+    if (!m_display.waitForFinished(3000))
+        m_display.kill();
+}
+
+QString DesktopSession::programFolder() const {
+    return m_folder->path();
+}
+
+QString DesktopSession::filePath(const QString& name) const {
+    return m_folder->filePath(name);
+}
+
+void DesktopSession::write(const QString& name, const QByteArray& content) const {
+    QFile file(filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+    file.write(content);
+}
+
+void DesktopSession::start() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_displayName);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_program.setProcessEnvironment(environment);
+    m_program.setWorkingDirectory(QDir::tempPath());
+    m_program.start(filePath(QStringLiteral("Pomiar")), {});
+    ASSERT_TRUE(m_program.waitForStarted());
+}
+
+bool DesktopSession::waitForExit(int timeoutMs) {
+    return waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, timeoutMs);
+}
+
+QString DesktopSession::waitForWindow(const QString& caption, int timeoutMs) {
+    const QString pattern = QLatin1Char('^') + caption + QLatin1Char('$');
+    QString window;
+    waitUntil(
+        [&] {
+            window = runOnDisplay(QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--name"), pattern})
+                         .section(QLatin1Char('\n'), 0, 0)
+                         .trimmed();
+            return !window.isEmpty();
+        },
+        timeoutMs);
+    return window;
+}
+
+bool DesktopSession::waitForWindowGone(const QString& caption, int timeoutMs) {
+    const QString pattern = QLatin1Char('^') + caption + QLatin1Char('$');
+    return waitUntil(
+        [&] {
+            return runOnDisplay(QStringLiteral("xdotool"),
+                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), pattern})
+                .trimmed()
+                .isEmpty();
+        },
+        timeoutMs);
+}
+
+void DesktopSession::key(const QString& window, const QStringList& keys) {
+    runOnDisplay(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    for (const QString& stroke : keys) {
+        runOnDisplay(QStringLiteral("xdotool"),
+                     {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), stroke});
+        // The program handles each stroke before the next one arrives, as a person's would be.
+        pumpFor(150);
+    }
+}
+
+void DesktopSession::type(const QString& window, const QString& text) {
+    runOnDisplay(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    runOnDisplay(QStringLiteral("xdotool"),
+                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    pumpFor(150);
+}
+
+bool DesktopSession::screenshot(const QString& pngPath) {
+    int exitCode = -1;
+    runOnDisplay(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"), pngPath}, &exitCode);
+    return exitCode == 0 && QFile::exists(pngPath);
+}
+
+int DesktopSession::rowCount(const QString& table) {
+    int exitCode = -1;
+    // The table name is the test's own constant; the shell reads the file without changing it.
+    const QString count = runOnDisplay(
+        QStringLiteral("sqlite3"),
+        {QStringLiteral("-readonly"), filePath(QStringLiteral("dane.mdb")),
+         QStringLiteral("SELECT COUNT(*) FROM ") + table},
+        &exitCode);
+    bool ok = false;
+    const int rows = count.trimmed().toInt(&ok);
+    return exitCode == 0 && ok ? rows : -1;
+}
+
+QString DesktopSession::output() {
+    m_output += QString::fromLocal8Bit(m_program.readAll());
+    return m_output;
+}
+
+QString DesktopSession::runOnDisplay(const QString& tool, const QStringList& arguments,
+                                     int* exitCode) {
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_displayName);
+    client.setProcessEnvironment(environment);
+    client.start(tool, arguments);
+    // The program keeps running while a client works; pump so its output is collected.
+    waitUntil([&] { return client.state() == QProcess::NotRunning; }, kToolTimeoutMs);
+    if (client.state() != QProcess::NotRunning) {
+        client.kill();
+        client.waitForFinished();
+    }
+    if (exitCode)
+        *exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+    return QString::fromLocal8Bit(client.readAllStandardOutput());
+}
+
+} // namespace test

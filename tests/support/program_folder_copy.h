@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+namespace test {
+
+// Copies a built program folder, without a settings file of its own, so the copy is a second,
+// independent installation (files stay writable for the copy's owner).
+void copyProgramFolder(const QString& from, const QString& to);
+
+} // namespace test
