@@ -3,6 +3,7 @@
 #include "app/windows/program.h"
 #include "app/windows/startup.h"
 #include "platform/ui/check_box.h"
+#include "platform/ui/command_button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -35,6 +36,16 @@ protected:
         folder.write("ustawienia.ini", "[ustawienia]\r\n language=Test.lag\r\nType=0\r\n");
     }
 
+    // The link is off, so the start shows the options window: it is cancelled.
+    void cancelOptions() {
+        dialogs->answerModal(
+            [](ui::Form& window) { window.find<ui::CommandButton>("Command2")->click(); });
+    }
+    void start() {
+        cancelOptions();
+        ASSERT_EQ(Module1::Main(program), std::nullopt);
+    }
+
     test::TempFolder folder;
     ui::ScopedScriptedDialogs dialogs;
     ui::ScopedPdfPrinters printers{folder.path()};
@@ -42,14 +53,14 @@ protected:
 };
 
 TEST_F(GlownaPrintTest, TheLoadOpensTheReportsDataEnvironmentOnTheLiveStore) {
-    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    start();
     EXPECT_TRUE(program.dataEnvironment.Connection1.isOpen());
     ASSERT_TRUE(program.dataEnvironment.rsCommand1.isOpen());
     EXPECT_EQ(program.dataEnvironment.rsCommand1.file()->path(), folder.filePath("dane.mdb"));
 }
 
 TEST_F(GlownaPrintTest, ThePrintButtonPrintsTheGridsWeighingsWithFreshStatistics) {
-    ASSERT_EQ(Module1::Main(program), std::nullopt);
+    start();
     Glowna& glowna = program.glowna.get();
     glowna.Check1->setValue(0);
     db::Recordset* rows = glowna.data.Adodc1.recordset();
@@ -80,6 +91,7 @@ TEST_F(GlownaPrintTest, ThePrintButtonPrintsTheGridsWeighingsWithFreshStatistics
 
 TEST_F(GlownaPrintTest, TheGenerationPassWritesTheReportsSection) {
     folder.write("Language/Test.lag", "[]\r\nok=y\r\n");
+    cancelOptions();
     EXPECT_EQ(Module1::Main(program), 0);
     const QByteArray file = folder.read("Language/Test.lag");
     // The caption in the file's code page: "z" with a dot above is 0xBF, "n" with an acute 0xF1.
