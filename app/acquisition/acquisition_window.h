@@ -27,6 +27,17 @@ public:
     virtual void mnustop_Click() = 0;
     // Redraws the open chart window.
     virtual void UstawWykres() = 0;
+    // Unloads the open chart window.
+    virtual void UnloadWykres() = 0;
+    // The Save command of the series.
+    virtual void mnuzapisz_Click() = 0;
+    // Starts a new series on the live store.
+    virtual void NowaSeria() = 0;
+    // Shows the animation window of continuous transmission, not modal; unloads it.
+    virtual void ShowFilm() = 0;
+    virtual void UnloadFilm() = 0;
+    // Repaints the main window at once.
+    virtual void RepaintWindow() = 0;
 };
 
 // The main window's controls that the frame processor reads or changes.

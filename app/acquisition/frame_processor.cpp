@@ -1,6 +1,7 @@
 #include "app/acquisition/frame_processor.h"
 
 #include "app/acquisition/blanks.h"
+#include "app/acquisition/cycle_settings.h"
 #include "app/acquisition/descriptions.h"
 #include "app/acquisition/error_handling.h"
 #include "app/acquisition/number_checks.h"
@@ -20,7 +21,6 @@
 #include "platform/core/timestamp.h"
 #include "platform/core/user_locale.h"
 #include "platform/db/recordset.h"
-#include "platform/profile/app_setting.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
@@ -128,6 +128,10 @@ void FrameProcessor::PrzetworzRamke(QString s) {
 
     if (drops([&] { return s.isEmpty() || MatchesLike(s, QStringLiteral("ES*")); }))
         return;
+    // When continuous transmission ended before anything was buffered, the balance's
+    // acknowledgements of "C1" and "C0" ("C0 A") arrive here; they are never weighings.
+    if (drops([&] { return s.contains(QStringLiteral("C0")) || s.contains(QStringLiteral("C1")); }))
+        return;
     // A NUL would cut the number short where the mass is read: such a frame is no weighing.
     if (drops([&] { return s.contains(QChar(0)); }))
         return;
@@ -201,7 +205,7 @@ void FrameProcessor::PrzetworzRamke(QString s) {
             std::floor((rt::ToTimeStamp(t) - m_state.CzasStartu) * 86400.0 + 0.5));
     });
 
-    if (cycleWorkOn() && !m_controls.mnustart.Enabled() && !insideCycleWindow(elapsed))
+    if (CycleSettings::CycleWorkOn(m_state) && !m_controls.mnustart.Enabled() && !insideCycleWindow(elapsed))
         return;
 
     // A row the table refused is no weighing: the masses and statistics keep describing the
@@ -236,12 +240,6 @@ void FrameProcessor::PrzetworzRamke(QString s) {
         if (m_state.WykresOtwarty)
             m_window.UstawWykres();
     });
-}
-
-bool FrameProcessor::cycleWorkOn() const {
-    QString cykl =
-        AppSetting::read(m_state.AppTitle, QStringLiteral("Setup\\Cykl"), QStringLiteral("Cykl"));
-    return LeadingNumber(cykl.replace(u',', u'.')) == 1;
 }
 
 bool FrameProcessor::insideCycleWindow(std::int32_t elapsed) {

@@ -44,7 +44,6 @@ private:
     // Reads the next row of the cycle windows into CyklZakres; tells whether there was one.
     bool moveToNextCycleWindow();
     void endCycleWork();
-    bool cycleWorkOn() const;
     // Appends the weighing's row through the grid's data control; tells whether the table took it.
     bool appendRow(const QDateTime& t, std::int32_t elapsed, double mass, const QString& u);
     // A weighing the store refused is lost: the user is told once per run of refusals (a box per

@@ -39,6 +39,10 @@ void LinkCommands::OutputDataAndDebug(const QString& txt) {
         m_window.DebugText(txt, QStringLiteral("OUT"));
 }
 
+bool LinkCommands::linkOpen() const {
+    return comm().CommOpen();
+}
+
 void LinkCommands::OdpytajWage() {
     if (m_controls.mnuStabilne.Checked())
         OutputDataAndDebug(m_state.CmdSendUnstable + kCrLf);

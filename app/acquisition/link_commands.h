@@ -38,6 +38,9 @@ public:
     // Read: the immediate-reading command while the option is marked, else the stable one.
     void OdpytajWage();
 
+    // The link's CommOpen.
+    bool linkOpen() const;
+
     void mnuodczyt_Click();
     void mnutara_Click();
     void mnuStabilne_Click();

@@ -114,7 +114,7 @@ void SeriesCommands::openChosenFile() {
     ProgramState& state = store.state;
     prepareDialog(QString(), kOpenFlags, kOpenTitle);
     m_dialog.ShowOpen();
-    m_context.window.repaintWindow();
+    m_context.window.RepaintWindow();
     const QString name = m_dialog.FileName;
     if (name.isEmpty())
         return;
@@ -188,7 +188,7 @@ SaveOutcome SeriesCommands::save() {
         }
         writable = false;
     }
-    m_context.window.repaintWindow();
+    m_context.window.RepaintWindow();
     return writeTo(name, writable);
 }
 
@@ -212,7 +212,7 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
         return SaveOutcome::Saved;
     }
     PumpMessages();
-    m_context.window.repaintWindow();
+    m_context.window.RepaintWindow();
     Module1::KompaktujBaze(store.state, store.programFolder, name);
     ui::setMousePointer(ui::vbDefault);
     return outcome;

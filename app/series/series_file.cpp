@@ -130,7 +130,7 @@ public:
         }
         Module1::NowaSeria(m_context.store);
         m_context.pasek.unload();
-        m_context.window.repaintWindow();
+        m_context.window.RepaintWindow();
         ui::setMousePointer(ui::vbDefault);
         return SeriesWrite::Completed;
     }
@@ -141,7 +141,7 @@ private:
         createTables();
         copyReport();
         m_pomiary = std::make_unique<PomiaryTable>(m_database->file());
-        m_context.window.repaintWindow();
+        m_context.window.RepaintWindow();
         showProgress();
         m_database->BeginTrans();
         if (!copyRows())

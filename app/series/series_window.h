@@ -10,7 +10,7 @@ class SeriesWindow {
 public:
     virtual ~SeriesWindow() = default;
     // Repaints the main window at once.
-    virtual void repaintWindow() = 0;
+    virtual void RepaintWindow() = 0;
     // Empties the report label lblRaport of the open chart window.
     virtual void emptyChartReport() = 0;
     // Glowna.RaportDoWykresu: the open chart window's report text from table raport of the

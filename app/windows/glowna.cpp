@@ -120,6 +120,17 @@ Glowna::Glowna(Program& program)
                                                               *Timer2, *tmrCiecze, *DataGrid1},
                                                 *this);
     m_limits = std::make_unique<AcceptanceLimits>(program.state, *ChMax, *txtMax, *ChMin, *txtMin);
+    m_automatic = std::make_unique<AutomaticWork>(
+        program.state, data, *m_link, lTim2, lTim2L,
+        AutomaticControls{*mnustart, *mnustop, *mnupauza, *mnuCiagla, *mnuStabilne, *mnuodczyt,
+                          *Toolbar1, *Timer2},
+        *this);
+    m_continuous = std::make_unique<ContinuousTransmission>(
+        program.state, data, statistics, program.pasek, *m_link, lastStable,
+        TransmissionControls{*mnunowa, *mnuotworz, *mnuzapisz, *mnudrukuj, *mnuRaport, *mnuwykres,
+                             *mnustart, *mnuCiagla, *mnuStabilne, *Toolbar1, *ChMin, *txtMin,
+                             *ChMax, *txtMax},
+        *this);
     // The bound grid moves its data control's current row with its own, so the description
     // editor works on the row the user picked.
     connect(DataGrid1, &ui::DataGrid::RowColChange, this, [this] {
@@ -354,20 +365,15 @@ void Glowna::DataGrid1_Click() {
 }
 
 // Commands and events that their own modules carry out.
-void Glowna::mnustart_Click() {}
-void Glowna::mnustop_Click() {}
-void Glowna::mnupauza_Click() {}
 void Glowna::mnuodczyt_Click() {
     m_link->mnuodczyt_Click();
 }
 void Glowna::mnutara_Click() {
     m_link->mnutara_Click();
 }
-void Glowna::mnuCiagla_Click() {}
 void Glowna::mnuStabilne_Click() {
     m_link->mnuStabilne_Click();
 }
-void Glowna::mnucykl_Click() {}
 void Glowna::Languuage_Click() {
     m_program.language->showModal();
 }
@@ -406,7 +412,6 @@ void Glowna::DebugText(const QString& message, const QString& direction) {
     if (DebugForm* log = m_program.debugForm.ifLoaded())
         log->DebugText(message, direction);
 }
-void Glowna::Timer2_Timer() {}
 void Glowna::tmrEthernet_Timer() {
     m_link->tmrEthernet_Timer();
 }

@@ -4,6 +4,8 @@
 // opens the link to the balance (glowna_load.cpp).
 #include "app/acquisition/acceptance_limits.h"
 #include "app/acquisition/acquisition_window.h"
+#include "app/acquisition/automatic_work.h"
+#include "app/acquisition/continuous_transmission.h"
 #include "app/acquisition/frame_processor.h"
 #include "app/acquisition/link_commands.h"
 #include "app/acquisition/statistics.h"
@@ -88,6 +90,17 @@ public:
     // Automatic readings: twice the cycle's timer setting.
     std::int32_t lTim2 = 0;
 
+    // Automatic work, cycles and continuous transmission (glowna_modes.cpp).
+    // The tick counter of the running period of automatic readings.
+    std::int32_t lTim2L = 0;
+    // The unstable-reading option as it stood when continuous transmission started.
+    bool lastStable = false;
+    void UnloadWykres() override;
+    void NowaSeria() override;
+    void ShowFilm() override;
+    void UnloadFilm() override;
+    void RepaintWindow() override;
+
     // The link control of frmCustom, set by the load; its events arrive at the MSComm1_ handlers.
     CommControl* MSComm1 = nullptr;
     // The traffic log window is open; sent and received texts are echoed to it.
@@ -111,10 +124,6 @@ public:
     // AcquisitionWindow and ChartHost
     void UstawWykres() override;
 
-    // The chart window and the calibration-report window (glowna_charts.cpp).
-    // Closes the chart window when it is open.
-    void closeChartWindow();
-
     // Sends a command to the balance and echoes it to the open traffic log.
     void OutputDataAndDebug(const QString& txt);
     // The Read command.
@@ -123,7 +132,7 @@ public:
     // Menu commands; each toolbar button runs the same routine as its menu item.
     void mnunowa_Click();
     void mnuotworz_Click();
-    void mnuzapisz_Click();
+    void mnuzapisz_Click() override;
     void mnudrukuj_Click();
     void mnuwyjscie_Click();
     void mnustart_Click();
@@ -175,7 +184,6 @@ public:
     // tells them whether it failed.
     SeriesCommands& series();
     // SeriesWindow (and ChartHost: RaportDoWykresu)
-    void repaintWindow() override;
     void emptyChartReport() override;
     void RaportDoWykresu() override;
 
@@ -205,6 +213,8 @@ private:
     std::unique_ptr<LinkCommands> m_link;
     std::unique_ptr<FrameProcessor> m_frames;
     std::unique_ptr<AcceptanceLimits> m_limits;
+    std::unique_ptr<AutomaticWork> m_automatic;
+    std::unique_ptr<ContinuousTransmission> m_continuous;
 
     // The print command (glowna_print.cpp), made on first use; it stays to refuse a print asked
     // for while one is copying.

@@ -44,6 +44,6 @@ void Glowna::AppendToReport(const QString& frame) {
         report->AppendToReport(frame);
 }
 
-void Glowna::closeChartWindow() {
+void Glowna::UnloadWykres() {
     m_program.wykres.unload();
 }

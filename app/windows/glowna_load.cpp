@@ -2,6 +2,7 @@
 // link to the balance configured from the settings file and opened.
 #include "app/windows/glowna.h"
 
+#include "app/acquisition/cycle_settings.h"
 #include "app/core/comm_control.h"
 #include "app/core/compaction.h"
 #include "app/core/form_translation.h"
@@ -78,11 +79,7 @@ void Glowna::Form_Load() {
         control->setRecordSource(source);
         control->Refresh();
     }
-    const db::Recordset* cycles = data.Adodc4.recordset();
-    if (cycles->RecordCount() > 0) {
-        state.CyklZakres(1) = LocaleNumber::toLong(cycles->Fields(0).toDouble());
-        state.CyklZakres(2) = LocaleNumber::toLong(cycles->Fields(1).toDouble());
-    }
+    CycleSettings::LoadFirstCycleWindow(state, data.Adodc4);
     BindGrid(data.Adodc1);
     state.MasaFormat = ReadSetting(state, SettingKeys::kMasaFormat);
     for (int i = 0; i < DataGrid1->ColumnCount(); ++i)
@@ -118,11 +115,10 @@ void Glowna::Form_Load() {
         MSComm1->setCommOpen(true);
         if (!MSComm1->CommOpen())
             PokazOpcje();
-        lTim2 = LocaleNumber::toLong(
-            2 * settingNumber(state, QStringLiteral("Setup\\Cykl"), QStringLiteral("Timer")));
-        const bool cycleWork =
-            settingNumber(state, QStringLiteral("Setup\\Cykl"), QStringLiteral("Cykl")) == 1;
-        Toolbar1->Buttons(QStringLiteral("cykl"))->setImage(cycleWork ? 13 : 12);
+        lTim2 = CycleSettings::PeriodTicks(
+            CycleSettings::read(state, QString::fromUtf16(CycleSettings::kTimerKey)));
+        Toolbar1->Buttons(QStringLiteral("cykl"))
+            ->setImage(CycleSettings::CycleWorkOn(state) ? 13 : 12);
     } catch (const rt::RuntimeError& error) {
         if (error.number() == rt::kTypeMismatch)
             ui::MsgBox(state.Komunikaty[1] + where, ui::vbInformation, state.Komunikaty[46]);

@@ -10,13 +10,16 @@
 #include "app/series/raport1.h"
 #include "app/series/wykres.h"
 #include "app/series/wykresopcje.h"
+#include "app/windows/cykl.h"
 #include "app/windows/debug_form.h"
+#include "app/windows/film.h"
 #include "app/windows/frm_about.h"
 #include "app/windows/frm_comm_select.h"
 #include "app/windows/frm_custom.h"
 #include "app/windows/frm_language.h"
 #include "app/windows/frm_objetosc_nurnika.h"
 #include "app/windows/glowna.h"
+#include "app/windows/nowy.h"
 #include "app/windows/opcje.h"
 #include "app/windows/startowa.h"
 #include "platform/report/report_ref.h"
@@ -70,6 +73,11 @@ struct Program {
     }};
     ui::FormRef<Raport> raport{
         [this] { return std::make_unique<Raport>(state, glowna->data, glowna.get()); }};
+    // The cycle settings, the editor of one cycle window, and the animation window of
+    // continuous transmission.
+    ui::FormRef<Cykl> cykl{[this] { return std::make_unique<Cykl>(*this); }};
+    ui::FormRef<Nowy> nowy{[this] { return std::make_unique<Nowy>(*this); }};
+    ui::FormRef<Film> film{[this] { return std::make_unique<Film>(*this); }};
     // The permeability view; no command opens it.
     ui::FormRef<frmWagosuszarka> wagosuszarka;
     // The options window and the connection dialog it opens.

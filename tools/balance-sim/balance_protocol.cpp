@@ -42,7 +42,7 @@ QByteArray BalanceProtocol::reply(const QByteArray& command) {
         return kTareReply;
     if (command == "C1" || command == "C0") {
         m_streaming = command == "C1";
-        return command + kEndOfCommand;
+        return command + m_settings.acknowledgementSuffix + kEndOfCommand;
     }
     if (command == "PRINT")
         return calibrationReport({m_baseDigits, m_settings.decimals}, m_settings.unit);

@@ -19,6 +19,8 @@ struct BalanceSettings {
     bool unstable = false;
     // Every Nth weighing frame is replaced by the error reply; 0 never.
     int errorEvery = 0;
+    // Text after the command in the acknowledgements of "C1" and "C0" (" A" gives "C0 A").
+    QByteArray acknowledgementSuffix;
 };
 
 // The balance's side of the protocol, independent of the line: CR LF-ended commands in, reply

@@ -113,6 +113,11 @@ std::optional<Options> parseOptions(QCommandLineParser& parser, QString* error) 
         return std::nullopt;
     }
     settings.unstable = parser.isSet("unstable");
+    settings.acknowledgementSuffix = parser.value("ack-suffix").toLatin1();
+    if (settings.acknowledgementSuffix.contains('\r') || settings.acknowledgementSuffix.contains('\n')) {
+        *error = "--ack-suffix must not hold a line end";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -143,6 +148,7 @@ int main(int argc, char** argv) {
         {"error-every", "Every <n>th weighing frame is the error reply ES; 0 never.", "n", "0"},
         {"unstable", "Readings carry the unstable mark \"?\"."},
         {"reply-delay", "Milliseconds before each reply (default 0).", "ms", "0"},
+        {"ack-suffix", "Text after C1/C0 in their acknowledgements, such as \" A\".", "text"},
     });
     parser.process(app);
 

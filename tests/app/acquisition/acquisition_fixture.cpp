@@ -31,6 +31,10 @@ MainControlsForm::MainControlsForm() : Form("Glowna") {
     Toolbar1->AddButton("stabilny", ui::ButtonStyle::Check, 22,
                         "Kliknij, aby pobrac dane niestabilne.");
     Toolbar1->AddButton("connection", ui::ButtonStyle::Default, 24, "Connection State");
+    for (const char* key : {"nowa", "otworz", "zapisz", "drukuj", "raport", "wykres", "stop"})
+        Toolbar1->AddButton(key);
+    Toolbar1->Buttons("stop")->setEnabled(false);
+    Toolbar1->Buttons("pauza")->setEnabled(false);
     ChMin = add<ui::CheckBox>("ChMin", {7995, 495, 2850, 270}, "Akceptuj pomiary nie mniejsze niz");
     txtMin = add<ui::TextBox>("txtMin", {10905, 495, 1005, 270});
     ChMax = add<ui::CheckBox>("ChMax", {7995, 825, 2850, 270}, "Akceptuj pomiary nie wieksze niz");
@@ -47,17 +51,37 @@ MainControlsForm::MainControlsForm() : Form("Glowna") {
     tmrCiecze = add<ui::Timer>("tmrCiecze");
     for (ui::Timer* timer : {Timer2, tmrEthernet, tmrCiecze})
         timer->setEnabled(false);
+    mnuplik = addMenu("mnuplik", "&Plik");
+    mnunowa = addMenu("mnunowa", "&Nowa", mnuplik);
+    mnuotworz = addMenu("mnuotworz", "&Otworz", mnuplik);
+    mnuzapisz = addMenu("mnuzapisz", "&Zapisz", mnuplik);
+    mnudrukuj = addMenu("mnudrukuj", "&Drukuj", mnuplik);
     mnupomiar = addMenu("mnupomiar", "P&omiar");
     mnustart = addMenu("mnustart", "&Start - praca automatyczna", mnupomiar);
+    mnustop = addMenu("mnustop", "S&top - praca automatyczna", mnupomiar);
+    mnustop->setEnabled(false);
+    mnupauza = addMenu("mnupauza", "&Pauza - praca automatyczna", mnupomiar);
+    mnupauza->setEnabled(false);
     mnuodczyt = addMenu("mnuodczyt", "&Odczytaj", mnupomiar);
     mnutara = addMenu("mnutara", "&Wytaruj", mnupomiar);
     mnuCiagla = addMenu("mnuCiagla", "&Transmisja ciagla", mnupomiar);
     mnuStabilne = addMenu("mnuStabilne", "O&dczyt danych niestabilnych", mnupomiar);
+    mnuRaport = addMenu("mnuRaport", "Pokaz &raport", mnupomiar);
+    mnuwykres = addMenu("mnuwykres", "Pokaz wy&kres", mnupomiar);
 }
 
 FrameControls MainControlsForm::frameControls() {
     return {*ChMax,    *txtMax,   *ChMin,  *txtMin,    *Check1,
             *mnustart, *Toolbar1, *Timer2, *tmrCiecze, *DataGrid1};
+}
+
+AutomaticControls MainControlsForm::automaticControls() {
+    return {*mnustart, *mnustop, *mnupauza, *mnuCiagla, *mnuStabilne, *mnuodczyt, *Toolbar1, *Timer2};
+}
+
+TransmissionControls MainControlsForm::transmissionControls() {
+    return {*mnunowa,   *mnuotworz, *mnuzapisz,   *mnudrukuj, *mnuRaport, *mnuwykres, *mnustart,
+            *mnuCiagla, *mnuStabilne, *Toolbar1,  *ChMin,     *txtMin,    *ChMax,     *txtMax};
 }
 
 LinkControls MainControlsForm::linkControls() {

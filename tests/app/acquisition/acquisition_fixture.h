@@ -3,6 +3,8 @@
 // a copy of the built dane.mdb, the data controls on it, real statistics on plain labels, and a
 // recording window for the parts the main window owns (report, chart, traffic log, stop).
 #include "app/acquisition/acquisition_window.h"
+#include "app/acquisition/automatic_work.h"
+#include "app/acquisition/continuous_transmission.h"
 #include "app/acquisition/link_commands.h"
 #include "app/acquisition/statistics.h"
 #include "app/core/data_controls.h"
@@ -41,15 +43,26 @@ public:
     ui::Timer* Timer2;
     ui::Timer* tmrEthernet;
     ui::Timer* tmrCiecze;
+    ui::MenuItem* mnuplik;
+    ui::MenuItem* mnunowa;
+    ui::MenuItem* mnuotworz;
+    ui::MenuItem* mnuzapisz;
+    ui::MenuItem* mnudrukuj;
     ui::MenuItem* mnupomiar;
     ui::MenuItem* mnustart;
+    ui::MenuItem* mnustop;
+    ui::MenuItem* mnupauza;
     ui::MenuItem* mnuodczyt;
     ui::MenuItem* mnutara;
     ui::MenuItem* mnuCiagla;
     ui::MenuItem* mnuStabilne;
+    ui::MenuItem* mnuRaport;
+    ui::MenuItem* mnuwykres;
 
     FrameControls frameControls();
     LinkControls linkControls();
+    AutomaticControls automaticControls();
+    TransmissionControls transmissionControls();
 };
 
 class PlainLabels : public StatisticsLabels {
@@ -73,6 +86,12 @@ public:
     }
     void mnustop_Click() override { calls << "mnustop_Click"; }
     void UstawWykres() override { calls << "UstawWykres"; }
+    void UnloadWykres() override { calls << "UnloadWykres"; }
+    void mnuzapisz_Click() override { calls << "mnuzapisz_Click"; }
+    void NowaSeria() override { calls << "NowaSeria"; }
+    void ShowFilm() override { calls << "ShowFilm"; }
+    void UnloadFilm() override { calls << "UnloadFilm"; }
+    void RepaintWindow() override {}
 
     bool logOpen = false;
     QStringList calls;

@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                                      "12 g\r\n")),
         Dropped("ControlCharacterFirstDropped", "\x01"
                                                 "12 g\r\n"),
+        Dropped("LateAcknowledgementOfTheEndOfStreamingDropped", "C0 A\r\n"),
+        Dropped("LateAcknowledgementOfStreamingDropped", "C1 A\r\n"),
         Dropped("NulInsideTheNumberDropped", QString("10") + QChar(0) + ".5 g\r\n"),
         Dropped("NulBeforeTheUnitDropped", QString("10.5 ") + QChar(0) + "g\r\n")),
     [](const auto& info) { return std::string(info.param.name); });

@@ -13,7 +13,7 @@ namespace test {
 
 class RecordingSeriesWindow : public SeriesWindow {
 public:
-    void repaintWindow() override { ++repaints; }
+    void RepaintWindow() override { ++repaints; }
     void emptyChartReport() override { calls << "emptyChartReport"; }
     void RaportDoWykresu() override { calls << "RaportDoWykresu"; }
     int repaints = 0;

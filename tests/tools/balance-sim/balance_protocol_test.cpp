@@ -77,6 +77,14 @@ TEST(BalanceProtocol, ContinuousTransmissionRunsFromC1ToC0) {
     EXPECT_FALSE(protocol.streaming());
 }
 
+TEST(BalanceProtocol, AcknowledgementsOfContinuousTransmissionCarryTheirSuffix) {
+    BalanceSettings settings = fixedSettings();
+    settings.acknowledgementSuffix = " A";
+    BalanceProtocol protocol(settings);
+    EXPECT_EQ(protocol.receive("C1\r\n"), "C1 A\r\n");
+    EXPECT_EQ(protocol.receive("C0\r\nSI\r\n"), "C0 A\r\nSI        12.50 g\r\n");
+}
+
 TEST(BalanceProtocol, ASeedGivesTheSameReadingsWithinTheSpread) {
     BalanceSettings settings;
     settings.seed = 7;

@@ -1,0 +1,314 @@
+#include "app/acquisition/continuous_transmission.h"
+
+#include "app/acquisition/blanks.h"
+#include "app/acquisition/error_handling.h"
+#include "app/acquisition/link_commands.h"
+#include "app/acquisition/number_checks.h"
+#include "app/core/data_controls.h"
+#include "app/core/language.h"
+#include "app/core/pasek.h"
+#include "app/core/program_state.h"
+#include "app/core/series_statistics.h"
+
+#include "platform/core/clock.h"
+#include "platform/core/leading_number.h"
+#include "platform/core/line_end.h"
+#include "platform/core/locale_number.h"
+#include "platform/core/matches_like.h"
+#include "platform/core/pump_messages.h"
+#include "platform/core/runtime_error.h"
+#include "platform/core/timestamp.h"
+#include "platform/db/field_type.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menu_item.h"
+#include "platform/ui/mouse_pointer.h"
+#include "platform/ui/progress_bar.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/toolbar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr int kSpeedError = 20;
+constexpr int kErrorTitle = 46;
+constexpr int kModeOnImage = 23;
+constexpr int kModeOffImage = 21;
+constexpr std::int16_t kLastFramesWaitMs = 200;
+
+const QStringList kAcknowledgements = {QStringLiteral("C0"), QStringLiteral("C1"),
+                                       QStringLiteral("S0"), QStringLiteral("S1")};
+
+// The progress bar takes no range of one value or less, so fewer than two frames fail here.
+struct TooFewFrames {};
+
+struct Weighing {
+    double mass;
+    QString unit;
+};
+
+// The weighing of one buffered frame, read by position: the sign in column 1, the magnitude in
+// columns 4 to 18 of the text cleaned of "SI" and "?", the unit in its last four. Nothing for
+// the balance's acknowledgements, its error replies and empty lines.
+std::optional<Weighing> weighingOf(const QString& frame) {
+    if (std::any_of(kAcknowledgements.begin(), kAcknowledgements.end(),
+                    [&](const QString& ack) { return frame.contains(ack); }))
+        return std::nullopt;
+    const QString s = QString(frame).remove(QStringLiteral("SI")).remove(u'?');
+    double mass = LeadingNumber(s.mid(3, 15));
+    if (frame.startsWith(u'-'))
+        mass = -mass;
+    const QString unit = trimBlanks(s.right(4));
+    if (unit == u"ES" || s.isEmpty() || MatchesLike(s, QStringLiteral("*ES*")))
+        return std::nullopt;
+    return Weighing{mass, unit};
+}
+
+db::Recordset& rowsOf(db::DataControl& control) {
+    db::Recordset* rows = control.recordset();
+    if (rows == nullptr)
+        rt::raise(rt::kObjectNotSet);
+    return *rows;
+}
+
+const QString& entry(const QStringList& list, qsizetype i) {
+    if (i >= list.size())
+        rt::raise(rt::kSubscriptOutOfRange);
+    return list[i];
+}
+
+// A date or time text as the store reads it, into its time stamp. Frames come many to a second
+// and the date seldom changes, so a text like the one before is not read again.
+class StampTexts {
+public:
+    double stamp(const QString& text) {
+        if (text != m_text) {
+            m_stamp = db::toStored(text, db::dbDate).toDouble();
+            m_text = text;
+        }
+        return m_stamp;
+    }
+
+private:
+    QString m_text;
+    double m_stamp = 0;
+};
+
+} // namespace
+
+namespace Module1 {
+
+void Czekaj(std::int16_t ms) {
+    const long long start = rt::TickCountMs();
+    long long elapsed = 0;
+    while (elapsed < ms) {
+        elapsed = rt::TickCountMs() - start;
+        PumpMessages();
+        rt::yieldBriefly();
+    }
+}
+
+} // namespace Module1
+
+ContinuousTransmission::ContinuousTransmission(ProgramState& state, DataControls& data,
+                                               SeriesStatistics& statistics,
+                                               ui::FormRef<Pasek>& pasek, LinkCommands& link,
+                                               bool& lastStable, TransmissionControls controls,
+                                               AcquisitionWindow& window)
+    : m_state(state), m_data(data), m_statistics(statistics), m_pasek(pasek), m_link(link),
+      m_lastStable(lastStable), m_controls(controls), m_window(window) {}
+
+void ContinuousTransmission::mnuCiagla_Click() {
+    if (m_ending)
+        return;
+    if (m_controls.mnuCiagla.Checked())
+        end();
+    else
+        start();
+}
+
+void ContinuousTransmission::start() {
+    WylaczPolecenia();
+    m_controls.mnuCiagla.setChecked(true);
+    showMode(true);
+    m_lastStable = m_controls.mnuStabilne.Checked();
+    if (!m_controls.mnuStabilne.Checked())
+        m_link.mnuStabilne_Click();
+    m_window.ShowFilm();
+    m_state.TransmisjaCiagla = true;
+    if (m_state.CzasStartu == 0) {
+        const QDateTime now = rt::Now();
+        m_state.CzasStartu = rt::ToTimeStamp(
+            QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    }
+    m_link.OutputDataAndDebug(QStringLiteral("C1") + kCrLf);
+}
+
+void ContinuousTransmission::end() {
+    m_ending = true;
+    const struct Ended {
+        bool& ending;
+        ~Ended() { ending = false; }
+    } ended{m_ending};
+    // Whatever fails on the way, the mode ends and the buffers are imported.
+    ignoringErrors([&] { m_link.OutputDataAndDebug(QStringLiteral("C0") + kCrLf); });
+    ignoringErrors([&] { m_window.UnloadFilm(); });
+    WlaczPolecenia();
+    showMode(false);
+    if (m_controls.mnuStabilne.Checked() != m_lastStable)
+        m_link.mnuStabilne_Click();
+    m_window.RepaintWindow();
+    if (!m_state.BuforRamek.isEmpty()) {
+        Module1::Czekaj(kLastFramesWaitMs);
+        DodajPomiary();
+    }
+    m_state.TransmisjaCiagla = false;
+    m_controls.mnuCiagla.setChecked(false);
+}
+
+void ContinuousTransmission::WylaczPolecenia() {
+    enableCommands(false);
+}
+
+void ContinuousTransmission::WlaczPolecenia() {
+    enableCommands(true);
+}
+
+void ContinuousTransmission::enableCommands(bool on) {
+    for (ui::MenuItem* item :
+         {&m_controls.mnunowa, &m_controls.mnuotworz, &m_controls.mnuzapisz, &m_controls.mnudrukuj,
+          &m_controls.mnuRaport, &m_controls.mnuwykres, &m_controls.mnustart})
+        item->setEnabled(on);
+    for (const char* key : {"nowa", "otworz", "zapisz", "drukuj", "raport", "wykres", "start"})
+        m_controls.Toolbar1.Buttons(QString::fromLatin1(key))->setEnabled(on);
+}
+
+void ContinuousTransmission::showMode(bool on) {
+    ui::ToolbarButton* rozpocznij = m_controls.Toolbar1.Buttons(QStringLiteral("rozpocznij"));
+    rozpocznij->setValue(on ? 1 : 0);
+    // The tool tip being replaced is the default, so a language file without the key learns
+    // the text shown now.
+    rozpocznij->setToolTipText(modOpisyDodatkowe::LangString(
+        m_state, QStringLiteral("D4"), on ? QStringLiteral("TB_22x") : QStringLiteral("TB_22"),
+        rozpocznij->ToolTipText()));
+    rozpocznij->setImage(on ? kModeOnImage : kModeOffImage);
+}
+
+void ContinuousTransmission::DodajPomiary() {
+    ui::setMousePointer(ui::vbArrowHourglass);
+    try {
+        Pasek& pasek = m_pasek.get();
+        m_window.RepaintWindow();
+        const QStringList frames = m_state.BuforRamek.split(kCrLf);
+        const QStringList dates = m_state.BuforDat.split(kCrLf);
+        const QStringList times = m_state.BuforCzasow.split(kCrLf);
+        if (!m_state.BuforRamek.isEmpty()) {
+            pasek.setCaption(QStringLiteral("Dodawanie do bazy danych"));
+            if (frames.size() - 1 < 2)
+                throw TooFewFrames{};
+            pasek.ProgressBar1->setMax(static_cast<int>(frames.size() - 2));
+            pasek.ProgressBar1->setValue(0);
+            pasek.Show();
+            pasek.repaint();
+            m_controls.Toolbar1.repaint();
+            importFrames(frames, dates, times);
+            m_state.BuforRamek.clear();
+            m_state.BuforDat.clear();
+            m_state.BuforCzasow.clear();
+            m_written = 0;
+            for (db::DataControl* control : {&m_data.Adodc1, &m_data.Adodc2, &m_data.Adodc3})
+                control->Refresh();
+            db::Recordset& rows = rowsOf(m_data.Adodc1);
+            if (rows.RecordCount() > 1) {
+                m_statistics.ObliczStatystyki();
+                rows.MoveLast();
+            }
+        }
+    } catch (const TooFewFrames&) {
+        ui::MsgBox(m_state.Komunikaty[kSpeedError], ui::vbOKOnly, m_state.Komunikaty[kErrorTitle]);
+    } catch (const rt::RuntimeError& error) {
+        ui::MsgBox(QStringLiteral("Error %1 (%2) in procedure DodajPomiary of Module Module1")
+                       .arg(error.number())
+                       .arg(error.description()),
+                   ui::vbOKOnly);
+    }
+    m_pasek.unload();
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void ContinuousTransmission::importFrames(const QStringList& frames, const QStringList& dates,
+                                          const QStringList& times) {
+    db::Recordset& rows = rowsOf(m_data.Adodc1);
+    int lp = 1;
+    if (rows.RecordCount() > 0) {
+        rows.MoveLast();
+        lp = rows.Fields(QStringLiteral("Lp")).toInt() + 1;
+    }
+    ui::ProgressBar& bar = *m_pasek->ProgressBar1;
+    StampTexts dateTexts;
+    StampTexts timeTexts;
+    const auto writeFrame = [&](qsizetype i) {
+        const std::optional<Weighing> weighing = weighingOf(frames[i]);
+        if (!weighing || refusedByLimits(weighing->mass))
+            return;
+        const double day = dateTexts.stamp(entry(dates, i));
+        const double timeOfDay = timeTexts.stamp(entry(times, i));
+        const double seconds =
+            std::floor((day + timeOfDay - m_state.CzasStartu) * 86400.0 + 0.5);
+        rows.AddNew();
+        rows.setField(QStringLiteral("Lp"), lp);
+        rows.setField(QStringLiteral("data"), day);
+        rows.setField(QStringLiteral("Godzina"), timeOfDay);
+        rows.setField(QStringLiteral("Masa"), weighing->mass);
+        rows.setField(QStringLiteral("Jm"), weighing->unit);
+        rows.setField(QStringLiteral("LpTekst"), QString::number(i + 1));
+        rows.setField(QStringLiteral("Nr_wagi"), m_state.NrWagi);
+        // A receive time before the series start (the clock set back) counts as 0.
+        rows.setField(QStringLiteral("Timer"), LocaleNumber::toLong(std::max(seconds, 0.0)));
+        rows.Update();
+        ++lp;
+        bar.setValue(static_cast<int>(i));
+        const int count = rows.RecordCount();
+        m_state.Wartosci.resize(count);
+        m_state.Wartosci(count) = weighing->mass;
+    };
+    // One commit for the whole import; rows written before a failure are kept. When the
+    // commit itself fails, nothing of this import was written.
+    const qsizetype first = m_written;
+    db::Transaction transaction(rows.file());
+    const auto commit = [&] {
+        try {
+            transaction.Commit();
+        } catch (const rt::RuntimeError&) {
+            m_written = first;
+            throw;
+        }
+    };
+    const qsizetype n = frames.size() - 1;
+    for (qsizetype i = m_written; i < n; ++i, m_written = i) {
+        PumpMessages();
+        // A frame whose row failed was reported and is not tried again: a row the table refuses
+        // would otherwise stop every later import at the same place.
+        try {
+            writeFrame(i);
+        } catch (const rt::RuntimeError&) {
+            m_written = i + 1;
+            commit();
+            throw;
+        }
+    }
+    commit();
+}
+
+bool ContinuousTransmission::refusedByLimits(double mass) const {
+    const QString value = INI::NormalizeNumber(LocaleNumber::toText(mass));
+    return INI::CheckLimit(static_cast<std::int16_t>(m_controls.ChMin.Value()), value,
+                           m_controls.txtMin.Text(), QStringLiteral("<")) ||
+           INI::CheckLimit(static_cast<std::int16_t>(m_controls.ChMax.Value()), value,
+                           m_controls.txtMax.Text(), QStringLiteral(">"));
+}
