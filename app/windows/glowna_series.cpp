@@ -25,7 +25,3 @@ void Glowna::mnuotworz_Click() {
 void Glowna::mnuzapisz_Click() {
     series().mnuzapisz_Click();
 }
-
-void Glowna::repaintWindow() {
-    repaint();
-}
