@@ -30,7 +30,7 @@ class NoWindow : public LiveStoreWindow, public SeriesWindow {
 public:
     void BindGrid(db::DataControl&) override {}
     void RecordsetToSeria(db::Recordset*) override {}
-    void repaintWindow() override {}
+    void RepaintWindow() override {}
     void emptyChartReport() override {}
     void RaportDoWykresu() override {}
 };
