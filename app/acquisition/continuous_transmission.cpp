@@ -297,6 +297,8 @@ void ContinuousTransmission::importFrames(const QStringList& frames, const QStri
         try {
             writeFrame(i);
         } catch (const rt::RuntimeError&) {
+            // The refused row is dropped whole; a later move must not store what it had.
+            rows.CancelUpdate();
             m_written = i + 1;
             commit();
             throw;
