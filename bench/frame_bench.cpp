@@ -11,7 +11,7 @@
 #include "platform/db/recordset.h"
 #include "tests/app/acquisition/acquisition_fixture.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
@@ -114,17 +114,8 @@ BENCHMARK(bench::RawWeighing)->Name("RawWeighing")->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("POMIAR_PROGRAM_FOLDER"))
-        qputenv("POMIAR_PROGRAM_FOLDER", POMIAR_PROGRAM_FOLDER);
-    if (qEnvironmentVariableIsEmpty("POMIAR_STORE_TEMPLATE"))
-        qputenv("POMIAR_STORE_TEMPLATE", POMIAR_STORE_TEMPLATE);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("FrameThroughComm/statistics:1/iterations:500/manual_time", "RawWeighing");
-    reporter.printRatio("FrameThroughComm/statistics:0/iterations:500/manual_time", "RawWeighing");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv,
+        {{"FrameThroughComm/statistics:1/iterations:500/manual_time", "RawWeighing"},
+         {"FrameThroughComm/statistics:0/iterations:500/manual_time", "RawWeighing"}});
 }

@@ -13,7 +13,6 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/acquisition/acquisition_fixture.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -122,15 +121,8 @@ BENCHMARK(RawBulkInsert)->Arg(0)->Arg(bench::kRows)->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("POMIAR_STORE_TEMPLATE"))
-        qputenv("POMIAR_STORE_TEMPLATE", POMIAR_STORE_TEMPLATE);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("Import/0/iterations:5", "RawBulkInsert/0/iterations:5");
-    reporter.printRatio("Import/100000/iterations:5", "RawBulkInsert/100000/iterations:5");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv,
+        {{"Import/0/iterations:5", "RawBulkInsert/0/iterations:5"},
+         {"Import/100000/iterations:5", "RawBulkInsert/100000/iterations:5"}});
 }

@@ -8,7 +8,6 @@
 #include "app/series/my_wykres.h"
 #include "bench/ratio_reporter.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPointF>
 
@@ -81,13 +80,6 @@ BENCHMARK(ReplayIntoView)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    series();
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("ReplayIntoView", "BaselineReplay");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, {{"ReplayIntoView", "BaselineReplay"}},
+                                [] { series(); });
 }

@@ -1,5 +1,7 @@
 #include "bench/ratio_reporter.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -44,6 +46,27 @@ void RatioReporter::printRatio(const char* ours, const char* raw) const {
     if (a < 0 || b <= 0)
         return;
     std::printf("%-24s %10.3f ms  %6.2f x %s (medians)\n", ours, a, a / b, raw);
+}
+
+int runWithRatios(int argc, char** argv,
+                  const std::vector<std::pair<std::string, std::string>>& ratios,
+                  const std::function<void()>& prepare) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("POMIAR_PROGRAM_FOLDER"))
+        qputenv("POMIAR_PROGRAM_FOLDER", POMIAR_PROGRAM_FOLDER);
+    if (qEnvironmentVariableIsEmpty("POMIAR_STORE_TEMPLATE"))
+        qputenv("POMIAR_STORE_TEMPLATE", POMIAR_STORE_TEMPLATE);
+    QApplication application(argc, argv);
+    if (prepare)
+        prepare();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [ours, raw] : ratios)
+        reporter.printRatio(ours.c_str(), raw.c_str());
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench

@@ -5,8 +5,10 @@
 // never stand in for a time.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -26,5 +28,12 @@ private:
     // Real time per iteration of every repetition, in the benchmark's time unit made ms.
     std::map<std::string, std::vector<double>> m_times;
 };
+
+// Runs the benchmarks asked for on the command line in a GUI application on the offscreen
+// platform, with the built program folder and store (unless the environment names others), after
+// `prepare`; then prints the ratio of each pair (ours, baseline). The program's exit code.
+int runWithRatios(int argc, char** argv,
+                  const std::vector<std::pair<std::string, std::string>>& ratios,
+                  const std::function<void()>& prepare = {});
 
 } // namespace bench

@@ -12,7 +12,6 @@
 #include "platform/ui/check_box.h"
 #include "platform/ui/printer.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -168,15 +167,6 @@ BENCHMARK(RawCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
 
 int main(int argc, char** argv) {
-    // Fonts and printing need a GUI application; no screen is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("ReportToPdf", "RawTempRead");
-    reporter.printRatio("PrintCommandCopy", "RawCopy");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv, {{"ReportToPdf", "RawTempRead"}, {"PrintCommandCopy", "RawCopy"}});
 }

@@ -7,7 +7,6 @@
 #include "bench/store_baseline.h"
 #include "platform/db/recordset.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -176,15 +175,6 @@ BENCHMARK(RawCsvWrite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetition
 } // namespace
 
 int main(int argc, char** argv) {
-    // The writer shows its progress window, here on the offscreen platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("SeriesFileWrite", "RawSeriesCopy");
-    reporter.printRatio("CsvExport", "RawCsvWrite");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv, {{"SeriesFileWrite", "RawSeriesCopy"}, {"CsvExport", "RawCsvWrite"}});
 }

@@ -11,7 +11,6 @@
 #include "platform/db/database_file.h"
 #include "platform/db/recordset.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QMap>
@@ -194,14 +193,9 @@ BENCHMARK(RawGridLoad)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("WeighingStoreWork", "RawWeighing");
-    reporter.printRatio("Compaction", "RawCompaction");
-    reporter.printRatio("GridLoad", "RawGridLoad");
-    reporter.printRatio("ChartLastRows/1000000", "ChartLastRows/1000");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"WeighingStoreWork", "RawWeighing"},
+                                 {"Compaction", "RawCompaction"},
+                                 {"GridLoad", "RawGridLoad"},
+                                 {"ChartLastRows/1000000", "ChartLastRows/1000"}});
 }

@@ -80,6 +80,14 @@ void DesktopSession::start() {
     ASSERT_TRUE(m_program.waitForStarted());
 }
 
+QString DesktopSession::startLinkedTo(quint16 balancePort) {
+    write(QStringLiteral("ustawienia.ini"),
+          "[ustawienia]\r\nlanguage=English.lag\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
+              QByteArray::number(balancePort) + "\r\n");
+    start();
+    return waitForWindow(QStringLiteral("Teralis Pondero v\\.5\\.3\\.3"));
+}
+
 bool DesktopSession::waitForExit(int timeoutMs) {
     return waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, timeoutMs);
 }

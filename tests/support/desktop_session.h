@@ -30,6 +30,9 @@ public:
 
     // Starts the program from its folder on the display.
     void start();
+    // Writes settings with the English texts and a TCP link to a balance on a loopback port,
+    // starts the program and waits for its main window; its X window, "" when it did not appear.
+    QString startLinkedTo(quint16 balancePort);
     QProcess& program() { return m_program; }
     // Waits for the program to end by itself; tells whether it did in time.
     bool waitForExit(int timeoutMs = 30000);

@@ -17,11 +17,7 @@ class PomiarChartsOnTheDesktop : public ::testing::Test {
 protected:
     // Starts the program linked to the test's own balance and waits for its main window.
     void start() {
-        desktop.write("ustawienia.ini", "[ustawienia]\r\nlanguage=English.lag\r\nType=1\r\n"
-                                        "HostIP=127.0.0.1\r\nHostPort=" +
-                                            QByteArray::number(balance.port()) + "\r\n");
-        desktop.start();
-        main = desktop.waitForWindow(QStringLiteral("Teralis Pondero v\\.5\\.3\\.3"));
+        main = desktop.startLinkedTo(balance.port());
         ASSERT_FALSE(main.isEmpty()) << desktop.output().toStdString();
         link = balance.waitForClient(10000);
         ASSERT_NE(link, nullptr);

@@ -29,11 +29,7 @@ TEST(PomiarSeriesOnTheDesktop, SavesASeriesOpensItAgainAndEndsThroughItsQuestion
     test::SimulatedBalance balance;
     ASSERT_TRUE(balance.ready());
     test::DesktopSession desktop;
-    desktop.write("ustawienia.ini", "[ustawienia]\r\nlanguage=English.lag\r\nType=1\r\n"
-                                    "HostIP=127.0.0.1\r\nHostPort=" +
-                                        QByteArray::number(balance.port()) + "\r\n");
-    desktop.start();
-    const QString main = desktop.waitForWindow("Teralis Pondero v\\.5\\.3\\.3");
+    const QString main = desktop.startLinkedTo(balance.port());
     ASSERT_FALSE(main.isEmpty()) << desktop.output().toStdString();
     const auto read = [&](int rows, const QString& file, const QString& table) {
         desktop.key(main, {"alt+m", "r", "Return"});
