@@ -24,8 +24,11 @@ public:
     T& get() {
         if (m_form == nullptr)
             create();
-        m_form->load();
-        return *m_form;
+        // A window whose load unloads it again is dropped from the reference at once but lives
+        // until the next turn of the loop, so the caller still holds a window (unloaded).
+        T* form = m_form;
+        form->load();
+        return *form;
     }
     // The window when it is loaded, nullptr otherwise; never loads it.
     T* ifLoaded() const { return m_form != nullptr && m_form->isLoaded() ? m_form : nullptr; }
