@@ -6,7 +6,7 @@
 #include "app/core/program_state.h"
 #include "app/series/data_environment.h"
 #include "app/series/print_command.h"
-#include "bench/ratio_reporter.h"
+#include "bench/store_baseline.h"
 #include "platform/db/data_control.h"
 #include "platform/db/database_file.h"
 #include "platform/ui/check_box.h"
@@ -69,19 +69,7 @@ void RawTempRead(benchmark::State& run) {
     Folder folder;
     fillTemp(folder.dane);
     for (auto _ : run) {
-        sqlite3* db = nullptr;
-        sqlite3_open(folder.dane.toUtf8().constData(), &db);
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid, * FROM temp", -1, &select, nullptr);
-        long long cells = 0;
-        while (sqlite3_step(select) == SQLITE_ROW)
-            for (int column = 0; column < sqlite3_column_count(select); ++column)
-                cells += sqlite3_column_type(select, column) == SQLITE_TEXT
-                             ? sqlite3_column_bytes(select, column)
-                             : 1;
-        benchmark::DoNotOptimize(cells);
-        sqlite3_finalize(select);
-        sqlite3_close(db);
+        benchmark::DoNotOptimize(bench::rawReadAll(folder.dane, "temp"));
     }
 }
 

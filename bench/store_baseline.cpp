@@ -31,6 +31,24 @@ FilledFolder::FilledFolder() {
     fillWithWeighings(dane);
 }
 
+long long rawReadAll(const QString& file, const char* table) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_stmt* select = nullptr;
+    const std::string sql = std::string("SELECT rowid, * FROM ") + table;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
+    long long cells = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(select); ++column)
+            cells += sqlite3_column_type(select, column) == SQLITE_TEXT
+                         ? sqlite3_column_bytes(select, column)
+                         : 1;
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return cells;
+}
+
 // The best plain SQLite practice for the same work as one accepted weighing: one prepared
 // insert committed on its own (autocommit: one transaction per row, as the store's promise that
 // the row is on disk when it returns), the new row read back by its rowid, the statistics'

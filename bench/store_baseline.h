@@ -22,6 +22,10 @@ struct FilledFolder {
     QString dane = dir.filePath(QStringLiteral("dane.mdb"));
 };
 
+// Raw SQLite opening the file and stepping through every row of a table, touching every value;
+// gives what it touched, so the reading cannot be left out.
+long long rawReadAll(const QString& file, const char* table);
+
 // Raw SQLite doing one weighing's store work by the best plain practice (see its definition).
 void RawWeighing(benchmark::State& run);
 

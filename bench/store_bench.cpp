@@ -134,20 +134,7 @@ void GridLoad(benchmark::State& run) {
 void RawGridLoad(benchmark::State& run) {
     FilledFolder folder;
     for (auto _ : run) {
-        sqlite3* db = nullptr;
-        sqlite3_open(folder.dane.toUtf8().constData(), &db);
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid, * FROM pomiary", -1, &select, nullptr);
-        long long cells = 0;
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int column = 0; column < sqlite3_column_count(select); ++column)
-                cells += sqlite3_column_type(select, column) == SQLITE_TEXT
-                             ? sqlite3_column_bytes(select, column)
-                             : 1;
-        }
-        benchmark::DoNotOptimize(cells);
-        sqlite3_finalize(select);
-        sqlite3_close(db);
+        benchmark::DoNotOptimize(bench::rawReadAll(folder.dane, "pomiary"));
     }
 }
 

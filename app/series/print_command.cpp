@@ -95,8 +95,8 @@ void PrintCommand::mnudrukuj_Click() {
     ui::setMousePointer(ui::vbDefault);
 }
 
-PrintCommand::Copy PrintCommand::copyLeftHalves(int rows) {
-    DataEnvironment1& environment = m_parts.environment;
+PrintCommand::Copy PrintCommand::copyRows(int rows, int progressBefore,
+                                          const std::function<bool(int)>& copyRow) {
     Copy result = Copy::Finished;
     ignoringErrors([&] {
         for (int r = 1; r <= rows; ++r) {
@@ -105,37 +105,37 @@ PrintCommand::Copy PrintCommand::copyLeftHalves(int rows) {
                 return;
             }
             PumpMessages();
-            // Adding the next row stores the row before.
-            environment.rsCommand2.AddNew();
-            copyMeasurement(environment.rsCommand1, environment.rsCommand2, '1');
-            environment.rsCommand1.MoveNext();
-            setProgress(m_parts.pasek, r);
+            if (!copyRow(r))
+                return;
+            setProgress(m_parts.pasek, progressBefore + r);
         }
     });
     return result;
 }
 
+PrintCommand::Copy PrintCommand::copyLeftHalves(int rows) {
+    DataEnvironment1& environment = m_parts.environment;
+    return copyRows(rows, 0, [&](int) {
+        // Adding the next row stores the row before.
+        environment.rsCommand2.AddNew();
+        copyMeasurement(environment.rsCommand1, environment.rsCommand2, '1');
+        environment.rsCommand1.MoveNext();
+        return true;
+    });
+}
+
 PrintCommand::Copy PrintCommand::copyRightHalves(int rows, int n) {
     DataEnvironment1& environment = m_parts.environment;
-    Copy result = Copy::Finished;
-    ignoringErrors([&] {
-        for (int r = 1; r <= rows; ++r) {
-            if (!m_parts.state.Kontynuuj) {
-                result = Copy::Cancelled;
-                return;
-            }
-            PumpMessages();
-            // An odd count leaves the right half of the last line empty.
-            if (rows + r > n)
-                return;
-            copyMeasurement(environment.rsCommand1, environment.rsCommand2, '2');
-            // Moving on stores the changed row.
-            environment.rsCommand1.MoveNext();
-            environment.rsCommand2.MoveNext();
-            setProgress(m_parts.pasek, rows + r);
-        }
+    return copyRows(rows, rows, [&](int r) {
+        // An odd count leaves the right half of the last line empty.
+        if (rows + r > n)
+            return false;
+        copyMeasurement(environment.rsCommand1, environment.rsCommand2, '2');
+        // Moving on stores the changed row.
+        environment.rsCommand1.MoveNext();
+        environment.rsCommand2.MoveNext();
+        return true;
     });
-    return result;
 }
 
 void PrintCommand::showReport() {

@@ -8,6 +8,8 @@
 #include "platform/report/report_ref.h"
 #include "platform/ui/form_ref.h"
 
+#include <functional>
+
 struct ProgramState;
 class DataEnvironment1;
 class QWidget;
@@ -47,6 +49,8 @@ private:
     // Copies the measurements into temp; rows = the report's lines, n = the measurements.
     Copy copyLeftHalves(int rows);
     Copy copyRightHalves(int rows, int n);
+    // Runs copyRow for rows 1 to `rows` until it says stop; ESC cancels before a row.
+    Copy copyRows(int rows, int progressBefore, const std::function<bool(int)>& copyRow);
     void showReport();
 
     PrintCommandParts m_parts;
