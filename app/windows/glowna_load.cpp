@@ -13,25 +13,13 @@
 #include "app/series/chart_settings.h"
 #include "app/windows/program.h"
 #include "app/windows/version.h"
-#include "platform/core/leading_number.h"
 #include "platform/core/line_end.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/runtime_error.h"
-#include "platform/profile/app_setting.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/toolbar.h"
-
-namespace {
-
-// A per-user setting of the program read as a number ("," taken as the decimal point).
-double settingNumber(const ProgramState& state, const QString& section, const QString& key) {
-    return LeadingNumber(
-        AppSetting::read(state.AppTitle, section, key).replace(QLatin1Char(','), QLatin1Char('.')));
-}
-
-} // namespace
 
 void Glowna::Form_Load() {
     ProgramState& state = m_program.state;
