@@ -2,9 +2,14 @@
 
 #include "platform/core/locale_number.h"
 #include "platform/core/user_locale.h"
+#include "platform/ui/row_number_header.h"
+#include "platform/ui/thumb_scroll_bar.h"
 #include "platform/ui/twips.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -49,6 +54,18 @@ QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+    setVerticalHeader(new RowNumberHeader(this));
+    setVerticalScrollBar(new ThumbScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new ThumbScrollBar(Qt::Horizontal, this));
+    disconnect(verticalHeader(), &QHeaderView::sectionCountChanged, this, nullptr);
+    connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &DataGrid::rowsCounted);
+    // The scroll area lays its children out again, queued, after every range change of a scroll
+    // bar, and raising them there repaints both scroll bars and all beneath them. A grid that
+    // grows by a row per weighing needs that only when its vertical scroll bar appears or goes.
+    if (disconnect(verticalScrollBar(), SIGNAL(rangeChanged(int, int)), this,
+                   SLOT(_q_showOrHideScrollBars())))
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                &DataGrid::verticalRangeChanged);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -100,6 +117,53 @@ int DataGrid::VisibleRows() const {
     if (bottom < 0)
         bottom = m_columns.rowCount() - 1;
     return bottom - top + 1;
+}
+
+// Rows added below a view the rows already fill are not in sight. Unless the row header must grow,
+// only the vertical scroll bar follows; the table's own handling would lay the whole view out
+// again and repaint it, scroll bars and headers included, for every added row.
+void DataGrid::rowsCounted(int oldCount, int newCount) {
+    QHeaderView* rows = verticalHeader();
+    const int headerWidth =
+        std::clamp(rows->sizeHint().width(), rows->minimumWidth(), rows->maximumWidth());
+    if (newCount < oldCount || rows->isHidden() || headerWidth != rows->width() ||
+        verticalScrollMode() != ScrollPerItem || oldCount == 0 ||
+        rows->sectionPosition(oldCount - 1) < viewport()->height()) {
+        rowCountChanged(oldCount, newCount);
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    const int shown = rowsFittingAtEnd();
+    bar->setRange(0, newCount - shown);
+    bar->setPageStep(shown);
+    // At the end the last row sits at the bottom of the view; with rows below it the rows are
+    // placed from the top again. Scrolling by whole rows, the table takes the new place from the
+    // scroll bar whatever the distance it is given.
+    if (atEnd)
+        scrollContentsBy(0, 1);
+}
+
+void DataGrid::verticalRangeChanged(int minimum, int maximum) {
+    const bool scrolls = minimum < maximum;
+    if (scrolls == m_rowsScroll)
+        return;
+    m_rowsScroll = scrolls;
+    QMetaObject::invokeMethod(this, "_q_showOrHideScrollBars", Qt::QueuedConnection);
+}
+
+// How many of the last rows fit in the view, at least one, as the table counts them for its
+// scroll bar when it scrolls by whole rows.
+int DataGrid::rowsFittingAtEnd() const {
+    const QHeaderView* rows = verticalHeader();
+    int fitting = 0;
+    for (int height = 0, row = rows->count() - 1; row >= 0; --row) {
+        height += rows->sectionSize(rows->logicalIndex(row));
+        if (height > viewport()->height())
+            break;
+        ++fitting;
+    }
+    return std::max(fitting, 1);
 }
 
 // Shows the source columns named by the grid's columns, in the grid's order; hides the rest.

@@ -65,9 +65,14 @@ signals:
     void RowColChange();
 
 private:
+    void rowsCounted(int oldCount, int newCount);
+    int rowsFittingAtEnd() const;
+    void verticalRangeChanged(int minimum, int maximum);
     void matchColumns();
 
     GridColumnsModel m_columns;
+    // Whether the rows overflow the view, so that the vertical scroll bar is needed.
+    bool m_rowsScroll = false;
 };
 
 } // namespace ui

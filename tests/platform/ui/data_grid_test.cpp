@@ -2,7 +2,11 @@
 
 #include "platform/core/user_locale.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -41,6 +45,13 @@ protected:
                 texts << grid.model()->index(row, logical).data().toString();
         }
         return texts;
+    }
+
+    // What the grid's window shows now, after the pending layout and paints are done.
+    QImage shown() {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        return grid.screen()->grabWindow(grid.winId()).toImage();
     }
 
     QStandardItemModel rows;
@@ -104,6 +115,38 @@ TEST_F(DataGridTest, DoubleClickMakesTheRowCurrentAndRaisesItsEvents) {
     EXPECT_EQ(grid.Row(), 1);
     EXPECT_EQ(doubleClicks, 1);
     EXPECT_GE(moves, 1);
+}
+
+// Rows added one at a time, each made current as a weighing is or not, show as a full layout and
+// repaint of the same rows shows them: every new row painted, the scroll bar's range and the row
+// header's width (which grows at row 100) right.
+TEST_F(DataGridTest, RowsAddedOneByOneShowAsAFullRepaintShowsThem) {
+    struct Step {
+        int rows;
+        bool madeCurrent;
+    };
+    // A height that leaves part of a row free below the last row when scrolled to the end.
+    grid.resize(400, 209);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (const auto [count, madeCurrent] :
+         {Step{3, false}, Step{10, false}, Step{11, false}, Step{12, true}, Step{30, true},
+          Step{99, true}, Step{100, true}, Step{130, true}, Step{140, false}}) {
+        while (rows.rowCount() < count) {
+            addRows(1);
+            if (madeCurrent)
+                grid.setRow(rows.rowCount() - 1);
+            QCoreApplication::processEvents();
+        }
+        const QImage followed = shown();
+        const int range = grid.verticalScrollBar()->maximum();
+        const int headerWidth = grid.verticalHeader()->width();
+        grid.doItemsLayout();
+        grid.repaint();
+        EXPECT_EQ(range, grid.verticalScrollBar()->maximum()) << count << " rows";
+        EXPECT_EQ(headerWidth, grid.verticalHeader()->width()) << count << " rows";
+        EXPECT_TRUE(followed == shown()) << count << " rows";
+    }
 }
 
 } // namespace

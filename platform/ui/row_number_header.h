@@ -1,0 +1,15 @@
+#pragma once
+// The grid's row header, which shows each row's number. Its width follows the widest number,
+// the last row's: the toolkit's own size hint measures two hundred rows after every added row.
+#include <QHeaderView>
+
+namespace ui {
+
+class RowNumberHeader : public QHeaderView {
+public:
+    explicit RowNumberHeader(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+};
+
+} // namespace ui
