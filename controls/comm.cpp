@@ -11,11 +11,15 @@
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace portlynx {
 
 namespace {
 
 constexpr int kPollingIntervalMs = 10;
+// The most polling ticks one wake-up of the timer makes up for.
+constexpr long long kMostTicksMadeUp = 10;
 constexpr std::int32_t kMaxTimeOut = 65535;
 constexpr std::int16_t kStateTrue = -1;
 constexpr std::int16_t kStateFalse = 0;
@@ -38,13 +42,21 @@ template <typename Work> void Comm::onTimer(Work work) {
 
 Comm::Comm(const TransportFactory& makeTransports, CommEvents& events)
     : m_transports(makeTransports(*this)), m_events(events) {
-    TimerChechBuffer.setInterval(kPollingIntervalMs);
+    // One shot, armed again for the next tick on the 10 ms cadence (see armPolling).
+    TimerChechBuffer.setSingleShot(true);
     TimerTimeOut.setSingleShot(true);
     TimerTimeOut.setTimerType(Qt::PreciseTimer);
     connect(&TimerChechBuffer, &QTimer::timeout, this, [this] {
         onTimer([this] {
-            if (m_CommSource != None)
-                CheckBuffer();
+            const int due = pollingTicksDue();
+            if (m_CommSource == None) {
+                armPolling();
+                return;
+            }
+            for (int tick = 0; tick < due; ++tick) {
+                if (!CheckBuffer() || !TimerChechBuffer.isActive() || m_CommSource == None)
+                    break;
+            }
         });
     });
     connect(&TimerTimeOut, &QTimer::timeout, this, [this] { onTimer([this] { onTimeOut(); }); });
@@ -180,7 +192,7 @@ void Comm::SetCommOpen(bool value) {
         transport().SetCommOpen(state);
         ::PumpMessages();
         if (CommOpen())
-            TimerChechBuffer.start();
+            startPolling();
         else
             TimerChechBuffer.stop();
         RaiseCommState();
@@ -203,17 +215,42 @@ void Comm::OutputData(const QByteArray& strToSent, std::int32_t timeOut) {
         TimerTimeOut.start(timeOut);
 }
 
-void Comm::CheckBuffer() {
+bool Comm::CheckBuffer() {
     if (m_Delivering)
-        return;
+        return false;
+    bool delivered = false;
     reportErrors([&] {
         TimerChechBuffer.stop();
         m_Buffer += transport().InputData();
         const std::int32_t n = CountFrames();
         if (n > 0)
-            DeliverFrame(n);
-        TimerChechBuffer.start();
+            delivered = DeliverFrame(n);
+        armPolling();
     });
+    return delivered;
+}
+
+void Comm::startPolling() {
+    m_PolledUpTo = rt::TickCountMs();
+    armPolling();
+}
+
+// The next tick comes 10 ms after the last one was due, however long the last one's work took.
+void Comm::armPolling() {
+    const long long untilNextTick = m_PolledUpTo + kPollingIntervalMs - rt::TickCountMs();
+    TimerChechBuffer.start(
+        static_cast<int>(std::clamp<long long>(untilNextTick, 0, kPollingIntervalMs)));
+}
+
+// A wake-up of the timer may come late (a tick's work or the system held the thread), so the
+// ticks due on the 10 ms cadence since the last one are counted, at least one and at most a few:
+// ticks a slow frame delayed are made up, and a long block (a modal box) is forgiven.
+int Comm::pollingTicksDue() {
+    const long long now = rt::TickCountMs();
+    const long long behind = (now - m_PolledUpTo) / kPollingIntervalMs;
+    const long long due = std::clamp(behind, 1LL, kMostTicksMadeUp);
+    m_PolledUpTo = behind > kMostTicksMadeUp ? now : m_PolledUpTo + due * kPollingIntervalMs;
+    return static_cast<int>(due);
 }
 
 bool Comm::DeliverFrame(std::int32_t framesCount) {
@@ -292,7 +329,7 @@ void Comm::RaiseCommState() {
         // A connection that completes after the transport's wait starts the polling, or its
         // frames would collect in the transport while the link reads as open.
         if (state == kStateTrue && !TimerChechBuffer.isActive() && !m_Delivering)
-            TimerChechBuffer.start();
+            startPolling();
         m_LastState = state;
         m_events.CommIsOpen(state == kStateTrue);
     }

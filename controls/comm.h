@@ -85,7 +85,12 @@ public:
     bool running() const { return m_timerDepth > 0; }
 
 private:
-    void CheckBuffer();
+    // True when a frame was delivered and taken from the buffer.
+    bool CheckBuffer();
+    void startPolling();
+    void armPolling();
+    // How many polling ticks this wake-up of the timer stands for.
+    int pollingTicksDue();
     // Hands the frame at the head of the buffer to the host; false when the handler kept it.
     bool DeliverFrame(std::int32_t framesCount);
     // The open connection ends: the text its transport still holds is taken in and its complete
@@ -121,6 +126,8 @@ private:
     bool m_Delivering = false;
     QTimer TimerChechBuffer;
     QTimer TimerTimeOut;
+    // The tick clock's time up to which the polling ticks have been run.
+    long long m_PolledUpTo = 0;
 };
 
 } // namespace portlynx

@@ -428,4 +428,37 @@ TEST_F(CommTest, TheReplyTimeOutNeverComesBeforeItsInterval) {
     EXPECT_EQ(events.timeOuts, (std::vector<std::pair<int, int>>{{100, 1}}));
 }
 
+// The polling keeps its cadence of one frame per 10 ms: a wake-up of the timer that comes late
+// makes up the ticks it missed, each delivering one frame, but a long block is made up only in
+// part.
+struct LateWakeUp {
+    long long lateMs;
+    std::size_t framesAtOnce;
+};
+
+class CommCadenceTest : public CommTest, public ::testing::WithParamInterface<LateWakeUp> {};
+
+TEST_P(CommCadenceTest, ALateWakeUpMakesUpTheTicksItMissed) {
+    long long now = 0;
+    rt::setTickClockForTests([&] { return now; });
+    // The frames of one wake-up come within microseconds; the next wake-up is a tick later.
+    QElapsedTimer real;
+    real.start();
+    std::vector<qint64> deliveredAt;
+    events.onComm = [&](bool&) { deliveredAt.push_back(real.nsecsElapsed()); };
+    openSerial();
+    now = GetParam().lateMs;
+    serial->incoming = QByteArray("A\r\n").repeated(20);
+    const bool delivered = waitForFrames(GetParam().framesAtOnce + 1);
+    rt::setTickClockForTests({});
+    ASSERT_TRUE(delivered);
+    std::size_t atOnce = 1;
+    while (atOnce < deliveredAt.size() && deliveredAt[atOnce] - deliveredAt[atOnce - 1] < 5'000'000)
+        ++atOnce;
+    EXPECT_EQ(atOnce, GetParam().framesAtOnce);
+}
+
+INSTANTIATE_TEST_SUITE_P(Polling, CommCadenceTest,
+                         ::testing::Values(LateWakeUp{30, 3}, LateWakeUp{10'000, 10}));
+
 } // namespace
