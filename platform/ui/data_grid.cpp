@@ -119,20 +119,19 @@ int DataGrid::VisibleRows() const {
     return bottom - top + 1;
 }
 
-// Rows added below a view the rows already fill are not in sight. Unless the row header must grow,
-// only the vertical scroll bar follows; the table's own handling would lay the whole view out
+// Rows added below a view the rows already overflow are not in sight. Unless the row header must
+// grow, only the vertical scroll bar follows; the table's own handling would lay the whole view out
 // again and repaint it, scroll bars and headers included, for every added row.
 void DataGrid::rowsCounted(int oldCount, int newCount) {
     QHeaderView* rows = verticalHeader();
     const int headerWidth =
         std::clamp(rows->sizeHint().width(), rows->minimumWidth(), rows->maximumWidth());
+    QScrollBar* bar = verticalScrollBar();
     if (newCount < oldCount || rows->isHidden() || headerWidth != rows->width() ||
-        verticalScrollMode() != ScrollPerItem || oldCount == 0 ||
-        rows->sectionPosition(oldCount - 1) < viewport()->height()) {
+        verticalScrollMode() != ScrollPerItem || bar->maximum() == 0) {
         rowCountChanged(oldCount, newCount);
         return;
     }
-    QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
     const int shown = rowsFittingAtEnd();
     bar->setRange(0, newCount - shown);
