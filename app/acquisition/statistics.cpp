@@ -61,13 +61,34 @@ double Odchylenia(double& sredniaOdchylka, const ProgramState& state,
                   const StatisticsLabels& labels) {
     const double m = readBack(labels, L::lblSrednia);
     const std::vector<double>& masses = state.Wartosci.items();
-    double sumSquares = 0;
-    double sumAbsolute = 0;
-    for (const double mass : masses) {
-        const double d = mass - m;
-        sumSquares += d * d;
-        sumAbsolute += std::fabs(d);
+    // Four interleaved partial sums: an addition no longer waits for the one before, which
+    // makes the pass over a long series faster (it is then bound by reading the masses).
+    double squares0 = 0, squares1 = 0, squares2 = 0, squares3 = 0;
+    double absolutes0 = 0, absolutes1 = 0, absolutes2 = 0, absolutes3 = 0;
+    const double* mass = masses.data();
+    const std::size_t count = masses.size();
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const double d0 = mass[i] - m;
+        const double d1 = mass[i + 1] - m;
+        const double d2 = mass[i + 2] - m;
+        const double d3 = mass[i + 3] - m;
+        squares0 += d0 * d0;
+        squares1 += d1 * d1;
+        squares2 += d2 * d2;
+        squares3 += d3 * d3;
+        absolutes0 += std::fabs(d0);
+        absolutes1 += std::fabs(d1);
+        absolutes2 += std::fabs(d2);
+        absolutes3 += std::fabs(d3);
     }
+    for (; i < count; ++i) {
+        const double d = mass[i] - m;
+        squares0 += d * d;
+        absolutes0 += std::fabs(d);
+    }
+    const double sumSquares = (squares0 + squares1) + (squares2 + squares3);
+    const double sumAbsolute = (absolutes0 + absolutes1) + (absolutes2 + absolutes3);
     sredniaOdchylka = masses.empty() ? 0 : (1.0 / static_cast<double>(masses.size())) * sumAbsolute;
     return sumSquares;
 }

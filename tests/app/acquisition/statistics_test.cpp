@@ -164,6 +164,26 @@ TEST_F(StatisticsTest, TheVarianceEstimatorNeedsAShownDeviationAndMoreThanOneRow
     EXPECT_EQ(mean, 0) << "no masses";
 }
 
+// The squares and the mean absolute deviation from the shown mean, for series of every length
+// up to a few more than the partial sums the pass keeps.
+TEST_F(StatisticsTest, DeviationsAreThoseOfEveryMassFromTheShownMean) {
+    labels.setCaption(L::lblSrednia, "2.0000");
+    std::vector<double> masses;
+    for (int count = 1; count <= 9; ++count) {
+        masses.push_back(1.0 + 0.37 * count * (count % 2 == 0 ? 1 : -1));
+        state.Wartosci = OneBasedVector<double>(masses);
+        double squares = 0;
+        double absolutes = 0;
+        for (const double mass : masses) {
+            squares += (mass - 2.0) * (mass - 2.0);
+            absolutes += std::fabs(mass - 2.0);
+        }
+        double mean = -1;
+        EXPECT_NEAR(Funkcje::Odchylenia(mean, state, labels), squares, 1e-12) << count;
+        EXPECT_NEAR(mean, absolutes / count, 1e-12) << count;
+    }
+}
+
 TEST_F(StatisticsTest, BlankingEmptiesEveryLabel) {
     weigh({1, 3});
     statistics.ObliczStatystyki();
