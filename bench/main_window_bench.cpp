@@ -9,7 +9,9 @@
 //   backlog      frames written but not stored half a second after the last one;
 //   cpu_ms_per_weighing the CPU time per stored weighing.
 // At the end the CPU time per weighing at 1M rows is printed as a ratio to the same figure at
-// 1k rows (same statistic, same rate): the per-weighing cost must not grow with the table.
+// 1k rows (the median of the repetitions on both sides, same rate): the per-weighing cost must
+// not grow with the table. Each case runs three times; the machine's noise between runs of a
+// few seconds is larger than the effect measured.
 #include "app/core/live_store.h"
 #include "app/windows/program.h"
 #include "app/windows/startup.h"
@@ -95,8 +97,7 @@ public:
                            "100.0 + (i % 97) * 0.001, 'g', CAST(i AS TEXT), '1', ' ' FROM n")
                 .arg(rows));
         Glowna& glowna = m_program->glowna.get();
-        LiveStore store{m_program->state, glowna.data, glowna.statistics, glowna,
-                        m_folder.path()};
+        LiveStore store{m_program->state, glowna.data, glowna.statistics, glowna, m_folder.path()};
         Module1::OtworzBaze(store, dane());
         ok = glowna.data.Adodc1.recordset()->RecordCount() == rows;
     }
@@ -115,7 +116,12 @@ private:
     std::unique_ptr<QTcpSocket> m_peer;
 };
 
-std::map<std::pair<int, int>, double> g_cpuPerWeighing;
+// CPU time per stored weighing of every repetition, by rate and rows.
+std::map<std::pair<int, int>, std::vector<double>> g_cpuPerWeighing;
+
+double median(std::vector<double> values) {
+    return percentile(std::move(values), 0.5);
+}
 
 void MainWindowAtRate(benchmark::State& run) {
     const int rate = static_cast<int>(run.range(0));
@@ -132,18 +138,14 @@ void MainWindowAtRate(benchmark::State& run) {
         QElapsedTimer clock;
         clock.start();
         const int before = table.RecordCount();
-        const auto connection = QObject::connect(&table, &db::Recordset::rowsAppended,
-                                                 [&](int first, int last) {
-                                                     for (int row = first; row <= last; ++row) {
-                                                         const auto k = static_cast<std::size_t>(
-                                                             row - before);
-                                                         if (k < written.size())
-                                                             latencies.push_back(
-                                                                 (clock.nsecsElapsed() -
-                                                                  written[k]) /
-                                                                 1e6);
-                                                     }
-                                                 });
+        const auto connection =
+            QObject::connect(&table, &db::Recordset::rowsAppended, [&](int first, int last) {
+                for (int row = first; row <= last; ++row) {
+                    const auto k = static_cast<std::size_t>(row - before);
+                    if (k < written.size())
+                        latencies.push_back((clock.nsecsElapsed() - written[k]) / 1e6);
+                }
+            });
         QTimer balance;
         balance.setTimerType(Qt::PreciseTimer);
         balance.setInterval(1000 / rate);
@@ -170,7 +172,7 @@ void MainWindowAtRate(benchmark::State& run) {
         run.counters["backlog"] = static_cast<double>(written.size()) - stored;
         run.counters["cpu_ms_per_weighing"] = stored > 0 ? 1000 * cpu / stored : 0;
         if (stored > 0)
-            g_cpuPerWeighing[{rate, rows}] = cpu / stored;
+            g_cpuPerWeighing[{rate, rows}].push_back(cpu / stored);
     }
 }
 
@@ -178,6 +180,7 @@ BENCHMARK(MainWindowAtRate)
     ->ArgNames({"per_s", "rows"})
     ->ArgsProduct({{25, 50, 100}, {1000, 1000000}})
     ->Iterations(1)
+    ->Repetitions(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -198,9 +201,11 @@ int main(int argc, char** argv) {
     for (const int rate : {25, 50, 100}) {
         const auto small = g_cpuPerWeighing.find({rate, 1000});
         const auto large = g_cpuPerWeighing.find({rate, 1000000});
-        if (small != g_cpuPerWeighing.end() && large != g_cpuPerWeighing.end())
-            std::printf("CPU per weighing at %3d/s: %.3f ms at 1M rows, %.2f x at 1k rows\n", rate,
-                        1000 * large->second, large->second / small->second);
+        if (small == g_cpuPerWeighing.end() || large == g_cpuPerWeighing.end())
+            continue;
+        const double atLarge = median(large->second);
+        std::printf("CPU per weighing at %3d/s: %.3f ms at 1M rows, %.2f x at 1k rows\n", rate,
+                    1000 * atLarge, atLarge / median(small->second));
     }
     benchmark::Shutdown();
     return 0;
