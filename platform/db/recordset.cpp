@@ -70,7 +70,8 @@ void Recordset::Open(const QString& source, std::shared_ptr<DatabaseFile> file, 
 void Recordset::Close() {
     const bool wasOpen = isOpen();
     m_edit.reset();
-    m_rows.clear();
+    m_rowids.clear();
+    m_values.clear();
     forgetCachedRows();
     m_names.clear();
     m_types.clear();
@@ -93,7 +94,8 @@ void Recordset::load() {
                 m_types.push_back(std::nullopt);
                 m_sizes.push_back(0);
             }
-            m_rows = {Row{1, *values}};
+            m_rowids = {1};
+            m_values = {*values};
             m_stamp = m_file->changeStamp();
             return;
         }
@@ -108,18 +110,21 @@ void Recordset::load() {
         m_types.push_back(typeOfDeclared(select.declaredType(column)));
         m_sizes.push_back(sizeOfDeclared(select.declaredType(column)));
     }
-    std::vector<Row> rows;
+    std::vector<qlonglong> rowids;
+    std::vector<QVariantList> values;
     forgetCachedRows();
     if (m_table) {
-        Statement rowids(*m_file, m_rowidsSql);
-        while (rowids.step())
-            rows.push_back(Row{rowids.value(0).toLongLong(), {}});
+        Statement table(*m_file, m_rowidsSql);
+        while (table.step())
+            rowids.push_back(table.value(0).toLongLong());
     } else {
-        qlonglong ordinal = 0;
-        while (select.step())
-            rows.push_back(Row{++ordinal, valuesFrom(select)});
+        while (select.step()) {
+            rowids.push_back(static_cast<qlonglong>(rowids.size()) + 1);
+            values.push_back(valuesFrom(select));
+        }
     }
-    m_rows = std::move(rows);
+    m_rowids = std::move(rowids);
+    m_values = std::move(values);
     m_stamp = m_file->changeStamp();
 }
 
@@ -135,27 +140,27 @@ QVariantList Recordset::valuesFrom(const Statement& select) const {
 
 const QVariantList& Recordset::valuesAt(int position) const {
     if (!m_table)
-        return m_rows[position].values;
+        return m_values[position];
     const int first = position - position % kBlockRows;
     for (const CachedBlock& block : m_cache) {
         if (block.first == first)
             return block.rows[position - first];
     }
-    const int last = std::min(first + kBlockRows, static_cast<int>(m_rows.size())) - 1;
+    const int last = std::min(first + kBlockRows, static_cast<int>(m_rowids.size())) - 1;
     // A row someone else deleted meanwhile reads as a row of nulls.
     QVariantList nulls;
     for (int index = 0; index < m_names.size(); ++index)
         nulls.append(QVariant());
     CachedBlock block{first, std::vector<QVariantList>(last - first + 1, nulls)};
     Statement select(*m_file, m_blockSql);
-    select.bind(1, m_rows[first].rowid);
-    select.bind(2, m_rows[last].rowid);
+    select.bind(1, m_rowids[first]);
+    select.bind(2, m_rowids[last]);
     int at = first;
     while (select.step()) {
         const qlonglong rowid = select.value(0).toLongLong();
-        while (at <= last && m_rows[at].rowid < rowid)
+        while (at <= last && m_rowids[at] < rowid)
             ++at;
-        if (at <= last && m_rows[at].rowid == rowid)
+        if (at <= last && m_rowids[at] == rowid)
             block.rows[at - first] = valuesFrom(select);
     }
     if (m_cache.size() == kCachedBlocks)
@@ -178,7 +183,7 @@ void Recordset::requireOpen() const {
 
 int Recordset::RecordCount() const {
     requireOpen();
-    return static_cast<int>(m_rows.size()) + (adding() ? 1 : 0);
+    return static_cast<int>(m_rowids.size()) + (adding() ? 1 : 0);
 }
 
 bool Recordset::adding() const {
@@ -188,12 +193,12 @@ bool Recordset::adding() const {
 // A row being added is the current row: neither BOF nor EOF.
 bool Recordset::Bof() const {
     requireOpen();
-    return !adding() && (m_rows.empty() || m_position < 0);
+    return !adding() && (m_rowids.empty() || m_position < 0);
 }
 
 bool Recordset::Eof() const {
     requireOpen();
-    return !adding() && (m_rows.empty() || m_position >= static_cast<int>(m_rows.size()));
+    return !adding() && (m_rowids.empty() || m_position >= static_cast<int>(m_rowids.size()));
 }
 
 void Recordset::finishEditBeforeMove() {
@@ -210,7 +215,7 @@ void Recordset::MoveFirst() {
 void Recordset::MoveLast() {
     requireOpen();
     finishEditBeforeMove();
-    m_position = m_rows.empty() ? 0 : static_cast<int>(m_rows.size()) - 1;
+    m_position = m_rowids.empty() ? 0 : static_cast<int>(m_rowids.size()) - 1;
 }
 
 void Recordset::MoveNext() {
@@ -233,18 +238,18 @@ int Recordset::AbsolutePosition() const {
     requireOpen();
     if (adding())
         return RecordCount();
-    if (m_rows.empty())
+    if (m_rowids.empty())
         return adPosUnknown;
     if (m_position < 0)
         return adPosBOF;
-    if (m_position >= static_cast<int>(m_rows.size()))
+    if (m_position >= static_cast<int>(m_rowids.size()))
         return adPosEOF;
     return m_position + 1;
 }
 
 void Recordset::setAbsolutePosition(int position) {
     requireOpen();
-    if (position < 1 || position > static_cast<int>(m_rows.size()))
+    if (position < 1 || position > static_cast<int>(m_rowids.size()))
         raiseAccess(kNoCurrentRecord);
     finishEditBeforeMove();
     m_position = position - 1;
@@ -273,7 +278,7 @@ int Recordset::fieldIndex(const QString& name) const {
 
 const QVariantList& Recordset::currentRow() const {
     requireOpen();
-    if (m_position < 0 || m_position >= static_cast<int>(m_rows.size()))
+    if (m_position < 0 || m_position >= static_cast<int>(m_rowids.size()))
         raiseAccess(kNoCurrentRecord);
     return valuesAt(m_position);
 }
@@ -377,13 +382,13 @@ void Recordset::Update() {
     try {
         if (edit.adding) {
             const qlonglong rowid = insertRow(edit);
-            m_rows.push_back(Row{rowid, {}});
-            m_position = static_cast<int>(m_rows.size()) - 1;
+            m_rowids.push_back(rowid);
+            m_position = static_cast<int>(m_rowids.size()) - 1;
             forgetCachedRows(m_position);
             m_stamp = m_file->changeStamp();
             emit rowsAppended(m_position, m_position);
         } else {
-            const qlonglong rowid = m_rows[edit.positionBefore].rowid;
+            const qlonglong rowid = m_rowids[edit.positionBefore];
             updateRow(rowid, edit);
             m_position = edit.positionBefore;
             forgetCachedRows(m_position);
@@ -402,11 +407,11 @@ void Recordset::Delete() {
     currentRow();
     Statement erase(*m_file,
                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(*m_table)));
-    erase.bind(1, m_rows[m_position].rowid);
+    erase.bind(1, m_rowids[m_position]);
     m_file->noteRewrite();
     erase.step();
     const int removed = m_position;
-    m_rows.erase(m_rows.begin() + removed);
+    m_rowids.erase(m_rowids.begin() + removed);
     forgetCachedRows(removed);
     m_stamp = m_file->changeStamp();
     emit rowRemoved(removed);
@@ -432,14 +437,14 @@ void Recordset::Requery() {
 // Reads the rows added after the last one held (rowids grow as rows are added).
 void Recordset::appendNewRows() {
     Statement select(*m_file, m_newRowsSql);
-    select.bind(1, m_rows.empty() ? 0 : m_rows.back().rowid);
-    const int first = static_cast<int>(m_rows.size());
+    select.bind(1, m_rowids.empty() ? 0 : m_rowids.back());
+    const int first = static_cast<int>(m_rowids.size());
     while (select.step())
-        m_rows.push_back(Row{select.value(0).toLongLong(), {}});
+        m_rowids.push_back(select.value(0).toLongLong());
     forgetCachedRows(first);
     m_stamp = m_file->changeStamp();
-    if (static_cast<int>(m_rows.size()) > first)
-        emit rowsAppended(first, static_cast<int>(m_rows.size()) - 1);
+    if (static_cast<int>(m_rowids.size()) > first)
+        emit rowsAppended(first, static_cast<int>(m_rowids.size()) - 1);
 }
 
 QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
@@ -455,7 +460,7 @@ QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
     }
     if (Eof() || Bof())
         raiseAccess(kNoCurrentRecord);
-    const int available = static_cast<int>(m_rows.size()) - m_position;
+    const int available = static_cast<int>(m_rowids.size()) - m_position;
     const int count = rows < 0 ? available : std::min(rows, available);
     QList<QVariantList> result(static_cast<qsizetype>(columns.size()));
     for (QVariantList& column : result)
@@ -472,7 +477,8 @@ QList<QVariantList> Recordset::GetRows(int rows, const QStringList& fields) {
 }
 
 QVariant Recordset::valueAt(int row, int column) const {
-    if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= m_names.size())
+    if (row < 0 || row >= static_cast<int>(m_rowids.size()) || column < 0 ||
+        column >= m_names.size())
         return {};
     return fromStored(valuesAt(row)[column], m_types[column]);
 }

@@ -52,7 +52,7 @@ public:
     // The rows, a row being added included.
     int RecordCount() const;
     // The rows stored, without a row being added (what a grid shows).
-    int storedRowCount() const { return static_cast<int>(m_rows.size()); }
+    int storedRowCount() const { return static_cast<int>(m_rowids.size()); }
     bool Bof() const;
     bool Eof() const;
     void MoveFirst();
@@ -100,12 +100,6 @@ signals:
     void rowsReplaced();
 
 private:
-    // Values are kept as the file stores them and given out as the program sees them. A table's
-    // rows hold only their rowid; their values are read into the block cache when asked for.
-    struct Row {
-        qlonglong rowid;
-        QVariantList values;
-    };
     // Consecutive rows from position `first`, as read from the table.
     struct CachedBlock {
         int first;
@@ -146,7 +140,11 @@ private:
     QStringList m_names;
     std::vector<std::optional<DataType>> m_types;
     std::vector<int> m_sizes; // text fields' sizes, 0 for the others
-    std::vector<Row> m_rows;
+    // Values are kept as the file stores them and given out as the program sees them. A table's
+    // rows are held by their rowids only; their values are read into the block cache when asked
+    // for. A query's rows are numbered from 1 and their values held.
+    std::vector<qlonglong> m_rowids;
+    std::vector<QVariantList> m_values;
     mutable std::vector<CachedBlock> m_cache;
     int m_position = 0; // -1 before the first row, size() after the last
     std::optional<Edit> m_edit;
