@@ -6,6 +6,8 @@
 #include "platform/db/jet_error.h"
 #include "platform/db/jet_sql.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -142,37 +144,43 @@ const QVariantList& Recordset::valuesAt(int position) const {
     if (!m_table)
         return m_values[position];
     const int first = position - position % kBlockRows;
-    for (const CachedBlock& block : m_cache) {
-        if (block.first == first)
-            return block.rows[position - first];
+    auto block = std::find_if(m_cache.begin(), m_cache.end(),
+                              [&](const CachedBlock& cached) { return cached.first == first; });
+    if (block == m_cache.end()) {
+        if (m_cache.size() == kCachedBlocks)
+            m_cache.erase(m_cache.begin());
+        block = m_cache.insert(m_cache.end(), CachedBlock{first, {}});
     }
-    const int last = std::min(first + kBlockRows, static_cast<int>(m_rowids.size())) - 1;
+    // A block read before rows were added to it reads only the rows it lacks.
+    const int held = first + static_cast<int>(block->rows.size());
+    if (position >= held)
+        readRows(block->rows, held, std::min(first + kBlockRows, storedRowCount()) - 1);
+    return block->rows[position - first];
+}
+
+void Recordset::readRows(std::vector<QVariantList>& rows, int from, int to) const {
     // A row someone else deleted meanwhile reads as a row of nulls.
     QVariantList nulls;
     for (int index = 0; index < m_names.size(); ++index)
         nulls.append(QVariant());
-    CachedBlock block{first, std::vector<QVariantList>(last - first + 1, nulls)};
+    const std::size_t start = rows.size();
+    rows.resize(start + (to - from + 1), nulls);
     Statement select(*m_file, m_blockSql);
-    select.bind(1, m_rowids[first]);
-    select.bind(2, m_rowids[last]);
-    int at = first;
+    select.bind(1, m_rowids[from]);
+    select.bind(2, m_rowids[to]);
+    int at = from;
     while (select.step()) {
         const qlonglong rowid = select.value(0).toLongLong();
-        while (at <= last && m_rowids[at] < rowid)
+        while (at <= to && m_rowids[at] < rowid)
             ++at;
-        if (at <= last && m_rowids[at] == rowid)
-            block.rows[at - first] = valuesFrom(select);
+        if (at <= to && m_rowids[at] == rowid)
+            rows[start + (at - from)] = valuesFrom(select);
     }
-    if (m_cache.size() == kCachedBlocks)
-        m_cache.erase(m_cache.begin());
-    m_cache.push_back(std::move(block));
-    return m_cache.back().rows[position - first];
 }
 
 void Recordset::forgetCachedRows(int fromPosition) const {
     std::erase_if(m_cache, [&](const CachedBlock& block) {
-        return block.first + static_cast<int>(block.rows.size()) > fromPosition ||
-               block.rows.size() < static_cast<std::size_t>(kBlockRows);
+        return block.first + static_cast<int>(block.rows.size()) > fromPosition;
     });
 }
 

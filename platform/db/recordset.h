@@ -118,6 +118,8 @@ private:
     QVariantList valuesFrom(const Statement& select) const;
     // The values of the row at a position (held, or read with its block from the table).
     const QVariantList& valuesAt(int position) const;
+    // Appends the values of the rows from `from` to `to` as the table holds them.
+    void readRows(std::vector<QVariantList>& rows, int from, int to) const;
     // Drops cached blocks that may no longer match the table from the position on.
     void forgetCachedRows(int fromPosition = 0) const;
     void requireOpen() const;

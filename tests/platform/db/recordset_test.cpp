@@ -209,7 +209,8 @@ TEST_F(RecordsetTest, ALargeTableReadsEveryRowAsStoredAfterChangesAndDeletionsEl
     recordset->setAbsolutePosition(65);
     recordset->setField("Masa", 1.25);
     recordset->Update();
-    db::DatabaseFile::open(db::dataSourceOf(connectionText))->exec("DELETE FROM pomiary WHERE Lp = 66");
+    db::DatabaseFile::open(db::dataSourceOf(connectionText))
+        ->exec("DELETE FROM pomiary WHERE Lp = 66");
 
     const QList<QVariantList> all = [&] {
         recordset->MoveFirst();
@@ -217,12 +218,33 @@ TEST_F(RecordsetTest, ALargeTableReadsEveryRowAsStoredAfterChangesAndDeletionsEl
     }();
     for (int row = 0; row < 1000; ++row) {
         const int lp = row + 1;
-        const QVariantList expected =
-            lp == 66 ? QVariantList{QVariant(), QVariant()}
-                     : QVariantList{lp, lp == 65 ? 1.25 : lp * 0.5};
+        const QVariantList expected = lp == 66 ? QVariantList{QVariant(), QVariant()}
+                                               : QVariantList{lp, lp == 65 ? 1.25 : lp * 0.5};
         EXPECT_EQ((QVariantList{all[0][row], all[1][row]}), expected) << "row " << lp;
     }
     EXPECT_EQ(recordset->valueAt(999, 0).toInt(), 1000);
+}
+
+// The grid reads the last rows after every weighing: rows added to a block already read, by the
+// recordset itself or elsewhere, read as stored, across the end of a block too.
+TEST_F(RecordsetTest, RowsAddedAfterTheirBlockWasReadReadAsStored) {
+    auto recordset = open("select * from pomiary;");
+    for (int lp = 1; lp <= 70; ++lp) {
+        if (lp % 3 == 0) {
+            test::insertMeasurement(connectionText, lp, lp * 0.5);
+            recordset->Requery();
+        } else {
+            recordset->AddNew();
+            recordset->setField("Lp", lp);
+            recordset->setField("Masa", lp * 0.5);
+            recordset->Update();
+        }
+        for (const int row : {lp - 1, lp > 1 ? lp - 2 : 0}) {
+            EXPECT_EQ((QVariantList{recordset->valueAt(row, 0), recordset->valueAt(row, 4)}),
+                      (QVariantList{row + 1, (row + 1) * 0.5}))
+                << "row " << row + 1 << " after " << lp << " rows";
+        }
+    }
 }
 
 TEST_F(RecordsetTest, DeleteRemovesTheCurrentRowFromTheTable) {
