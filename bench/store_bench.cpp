@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,10 +132,29 @@ void GridLoad(benchmark::State& run) {
     }
 }
 
+// Two baselines for the grid's first load. RawGridLoad reads every value of every row, as a grid
+// holding a copy of the table must. RawRowidLoad does what the grid's recordset does at open,
+// which reads values only when a row is shown: the rowids in order into one array.
 void RawGridLoad(benchmark::State& run) {
     FilledFolder folder;
     for (auto _ : run) {
         benchmark::DoNotOptimize(bench::rawReadAll(folder.dane, "pomiary"));
+    }
+}
+
+void RawRowidLoad(benchmark::State& run) {
+    FilledFolder folder;
+    for (auto _ : run) {
+        sqlite3* db = nullptr;
+        sqlite3_open(folder.dane.toUtf8().constData(), &db);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid FROM pomiary ORDER BY rowid", -1, &select, nullptr);
+        std::vector<long long> rowids;
+        while (sqlite3_step(select) == SQLITE_ROW)
+            rowids.push_back(sqlite3_column_int64(select, 0));
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(rowids.data());
     }
 }
 
@@ -176,6 +196,7 @@ BENCHMARK(Compaction)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawCompaction)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGridLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawRowidLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -184,5 +205,6 @@ int main(int argc, char** argv) {
                                 {{"WeighingStoreWork", "RawWeighing"},
                                  {"Compaction", "RawCompaction"},
                                  {"GridLoad", "RawGridLoad"},
+                                 {"GridLoad", "RawRowidLoad"},
                                  {"ChartLastRows/1000000", "ChartLastRows/1000"}});
 }
