@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 namespace bench {
 
 void fillWithWeighings(const QString& dane, int rows) {
@@ -26,9 +25,9 @@ void fillWithWeighings(const QString& dane, int rows) {
             .arg(rows));
 }
 
-FilledFolder::FilledFolder() {
+FilledFolder::FilledFolder(int rows) {
     QFile::copy(QStringLiteral(POMIAR_STORE_TEMPLATE), dane);
-    fillWithWeighings(dane);
+    fillWithWeighings(dane, rows);
 }
 
 long long rawReadAll(const QString& file, const char* table) {

@@ -15,9 +15,9 @@ inline constexpr int kRows = 100000;
 // Appends `rows` weighings to table pomiary of the file.
 void fillWithWeighings(const QString& dane, int rows = kRows);
 
-// A program folder with a copy of the built dane.mdb holding kRows weighings.
+// A program folder with a copy of the built dane.mdb holding `rows` weighings.
 struct FilledFolder {
-    FilledFolder();
+    explicit FilledFolder(int rows = kRows);
     QTemporaryDir dir;
     QString dane = dir.filePath(QStringLiteral("dane.mdb"));
 };

@@ -1,7 +1,8 @@
 // The live store at 100,000 weighings: one accepted weighing's store work (append the row
 // through the grid's recordset, re-read it, compute the statistics) and the compaction of the
 // file, each against raw SQLite doing the same writes and aggregate in the same run; and the
-// first load of the grid's rows against raw SQLite reading them.
+// first load of the grid's rows, at 100,000 and at 1,000,000 rows, against raw SQLite reading
+// them.
 #include "app/acquisition/statistics.h"
 #include "app/core/compaction.h"
 #include "app/core/live_store.h"
@@ -119,9 +120,9 @@ void RawCompaction(benchmark::State& run) {
     }
 }
 
-// What the grid waits for when a series of kRows is opened: the data control's first Refresh.
+// What the grid waits for when a series is opened: the data control's first Refresh.
 void GridLoad(benchmark::State& run) {
-    FilledFolder folder;
+    FilledFolder folder(static_cast<int>(run.range(0)));
     const QString live = Module1::LiveConnectionText(folder.dir.path());
     for (auto _ : run) {
         db::DataControl adodc;
@@ -136,14 +137,14 @@ void GridLoad(benchmark::State& run) {
 // holding a copy of the table must. RawRowidLoad does what the grid's recordset does at open,
 // which reads values only when a row is shown: the rowids in order into one array.
 void RawGridLoad(benchmark::State& run) {
-    FilledFolder folder;
+    FilledFolder folder(static_cast<int>(run.range(0)));
     for (auto _ : run) {
         benchmark::DoNotOptimize(bench::rawReadAll(folder.dane, "pomiary"));
     }
 }
 
 void RawRowidLoad(benchmark::State& run) {
-    FilledFolder folder;
+    FilledFolder folder(static_cast<int>(run.range(0)));
     for (auto _ : run) {
         sqlite3* db = nullptr;
         sqlite3_open(folder.dane.toUtf8().constData(), &db);
@@ -194,9 +195,9 @@ BENCHMARK(WeighingStoreWork)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(RawWeighing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Compaction)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawCompaction)->Unit(benchmark::kMillisecond);
-BENCHMARK(GridLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawGridLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawRowidLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridLoad)->Arg(kRows)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawGridLoad)->Arg(kRows)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawRowidLoad)->Arg(kRows)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -204,7 +205,9 @@ int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
                                 {{"WeighingStoreWork", "RawWeighing"},
                                  {"Compaction", "RawCompaction"},
-                                 {"GridLoad", "RawGridLoad"},
-                                 {"GridLoad", "RawRowidLoad"},
+                                 {"GridLoad/100000", "RawGridLoad/100000"},
+                                 {"GridLoad/100000", "RawRowidLoad/100000"},
+                                 {"GridLoad/1000000", "RawGridLoad/1000000"},
+                                 {"GridLoad/1000000", "RawRowidLoad/1000000"},
                                  {"ChartLastRows/1000000", "ChartLastRows/1000"}});
 }
