@@ -278,6 +278,10 @@ double Statement::real(int column) const {
     return sqlite3_column_double(m_statement, column);
 }
 
+qlonglong Statement::integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
+
 QVariant Statement::value(int column) const {
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:

@@ -88,10 +88,11 @@ public:
     QString columnName(int column) const;
     const char* declaredType(int column) const;
     QVariant value(int column) const;
-    // The value's storage class (SQLITE_INTEGER, SQLITE_FLOAT, ..., SQLITE_NULL), and a real
-    // value without building a variant, for reading many rows.
+    // The value's storage class (SQLITE_INTEGER, SQLITE_FLOAT, ..., SQLITE_NULL), and a real or
+    // whole value without building a variant, for reading many rows.
     int storageClass(int column) const;
     double real(int column) const;
+    qlonglong integer(int column) const;
 
 private:
     const DatabaseFile& m_file;

@@ -118,7 +118,7 @@ void Recordset::load() {
     if (m_table) {
         Statement table(*m_file, m_rowidsSql);
         while (table.step())
-            rowids.push_back(table.value(0).toLongLong());
+            rowids.push_back(table.integer(0));
     } else {
         while (select.step()) {
             rowids.push_back(static_cast<qlonglong>(rowids.size()) + 1);
@@ -170,7 +170,7 @@ void Recordset::readRows(std::vector<QVariantList>& rows, int from, int to) cons
     select.bind(2, m_rowids[to]);
     int at = from;
     while (select.step()) {
-        const qlonglong rowid = select.value(0).toLongLong();
+        const qlonglong rowid = select.integer(0);
         while (at <= to && m_rowids[at] < rowid)
             ++at;
         if (at <= to && m_rowids[at] == rowid)
@@ -448,7 +448,7 @@ void Recordset::appendNewRows() {
     select.bind(1, m_rowids.empty() ? 0 : m_rowids.back());
     const int first = static_cast<int>(m_rowids.size());
     while (select.step())
-        m_rowids.push_back(select.value(0).toLongLong());
+        m_rowids.push_back(select.integer(0));
     forgetCachedRows(first);
     m_stamp = m_file->changeStamp();
     if (static_cast<int>(m_rowids.size()) > first)
