@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -441,21 +443,29 @@ class CommCadenceTest : public CommTest, public ::testing::WithParamInterface<La
 TEST_P(CommCadenceTest, ALateWakeUpMakesUpTheTicksItMissed) {
     long long now = 0;
     rt::setTickClockForTests([&] { return now; });
-    // The frames of one wake-up come within microseconds; the next wake-up is a tick later.
-    QElapsedTimer real;
-    real.start();
-    std::vector<qint64> deliveredAt;
-    events.onComm = [&](bool&) { deliveredAt.push_back(real.nsecsElapsed()); };
+    // A wake-up's frames come without a return to the event loop; a call queued at the first of
+    // them runs only after the last, and marks the start of the next wake-up.
+    int wakeUp = 0;
+    bool marking = false;
+    std::vector<int> wakeUpOfFrame;
+    events.onComm = [&](bool&) {
+        wakeUpOfFrame.push_back(wakeUp);
+        if (!marking) {
+            marking = true;
+            QTimer::singleShot(0, [&] {
+                ++wakeUp;
+                marking = false;
+            });
+        }
+    };
     openSerial();
     now = GetParam().lateMs;
     serial->incoming = QByteArray("A\r\n").repeated(20);
     const bool delivered = waitForFrames(GetParam().framesAtOnce + 1);
     rt::setTickClockForTests({});
     ASSERT_TRUE(delivered);
-    std::size_t atOnce = 1;
-    while (atOnce < deliveredAt.size() && deliveredAt[atOnce] - deliveredAt[atOnce - 1] < 5'000'000)
-        ++atOnce;
-    EXPECT_EQ(atOnce, GetParam().framesAtOnce);
+    EXPECT_EQ(std::count(wakeUpOfFrame.begin(), wakeUpOfFrame.end(), wakeUpOfFrame.front()),
+              static_cast<std::ptrdiff_t>(GetParam().framesAtOnce));
 }
 
 INSTANTIATE_TEST_SUITE_P(Polling, CommCadenceTest,
