@@ -1,6 +1,7 @@
 #pragma once
-// The grid's row header, which shows each row's number. Its width follows the widest number,
-// the last row's: the toolkit's own size hint measures two hundred rows after every added row.
+// The grid's row header, which shows each row's number. Its size follows the first and the last
+// row's numbers, the widest: the toolkit's own size hint measures two hundred rows after every
+// added row.
 #include <QHeaderView>
 
 namespace ui {
