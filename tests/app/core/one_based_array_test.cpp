@@ -1,4 +1,5 @@
 #include "app/core/one_based_array.h"
+#include "tests/support/runtime_error_number.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,7 @@
 
 namespace {
 
-int errorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const rt::RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using test::errorNumberOf;
 
 TEST(OneBased, TheFirstElementIsOneAndIndicesOutsideTheBoundsRaiseSubscriptOutOfRange) {
     OneBasedVector<double> masses;

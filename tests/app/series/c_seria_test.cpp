@@ -2,6 +2,7 @@
 
 #include "platform/core/runtime_error.h"
 #include "platform/core/user_locale.h"
+#include "tests/support/runtime_error_number.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@ protected:
     cSeria seria;
 };
 
-int errorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const rt::RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using test::errorNumberOf;
 
 // Fifteen significant digits, as the figures are given.
 std::string digits15(double value) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/runtime_error.h"
 #include "platform/core/user_locale.h"
+#include "tests/support/runtime_error_number.h"
 
 #include <QLabel>
 
@@ -32,14 +33,7 @@ protected:
     MyWykres chart;
 };
 
-int errorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const rt::RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using test::errorNumberOf;
 
 TEST(MyWykresStart, ShowsTheDesignCaptionsUntilItsFirstResize) {
     MyWykres chart;

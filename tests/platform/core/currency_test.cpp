@@ -1,6 +1,7 @@
 #include "platform/core/currency.h"
 
 #include "platform/core/runtime_error.h"
+#include "tests/support/runtime_error_number.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,7 @@
 
 namespace {
 
-int errorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const rt::RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using test::errorNumberOf;
 
 struct RoundingCase {
     double value;

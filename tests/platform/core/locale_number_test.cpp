@@ -2,6 +2,7 @@
 
 #include "platform/core/runtime_error.h"
 #include "platform/core/user_locale.h"
+#include "tests/support/runtime_error_number.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,7 @@ protected:
     }
 };
 
-int errorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const rt::RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using test::errorNumberOf;
 
 struct TextCase {
     QString text;

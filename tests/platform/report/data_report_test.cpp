@@ -5,6 +5,7 @@
 #include "platform/ui/scripted_dialogs.h"
 
 #include "tests/support/pdf_file.h"
+#include "tests/support/runtime_error_number.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -39,14 +40,7 @@ std::unique_ptr<report::DataReport> titledReport() {
     return report;
 }
 
-int errorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const rt::RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using test::errorNumberOf;
 
 TEST(DataReport, FindsBandsByNumberOrNameAndControlsByNameWithoutRegardToCase) {
     auto report = titledReport();
