@@ -23,4 +23,11 @@ void copyProgramFolder(const QString& from, const QString& to) {
     }
 }
 
+void fillProgramFolder(const QString& folder) {
+    const QString store = QDir(folder).filePath(QStringLiteral("dane.mdb"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"), store));
+    QFile(store).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QDir(folder).mkpath(QStringLiteral("Language"));
+}
+
 } // namespace test

@@ -10,6 +10,7 @@
 #include "platform/ui/toolbar.h"
 #include "tests/support/controls_registration.h"
 #include "tests/support/pdf_file.h"
+#include "tests/support/program_folder_copy.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
@@ -30,9 +31,7 @@ protected:
     }
 
     GlownaPrintTest() {
-        QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"), folder.filePath("dane.mdb"));
-        QFile(folder.filePath("dane.mdb")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QDir(folder.path()).mkpath("Language");
+        test::fillProgramFolder(folder.path());
         folder.write("ustawienia.ini", "[ustawienia]\r\n language=Test.lag\r\nType=0\r\n");
     }
 

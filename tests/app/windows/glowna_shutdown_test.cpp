@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/program_folder_copy.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
@@ -27,9 +28,7 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
 
     GlownaShutdownTest() {
-        QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"), folder.filePath("dane.mdb"));
-        QFile(folder.filePath("dane.mdb")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QDir(folder.path()).mkpath("Language");
+        test::fillProgramFolder(folder.path());
         balance.listen(QHostAddress::LocalHost);
         folder.write("ustawienia.ini", "[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
                                            QByteArray::number(balance.serverPort()) + "\r\n");

@@ -4,6 +4,7 @@
 #include "platform/ui/command_button.h"
 #include "tests/support/controls_registration.h"
 #include "tests/support/loopback_peer.h"
+#include "tests/support/program_folder_copy.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +16,7 @@ void ProgramFolderTest::SetUpTestSuite() {
 }
 
 ProgramFolderTest::ProgramFolderTest() {
-    const QString store = folder.filePath(QStringLiteral("dane.mdb"));
-    QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"), store);
-    QFile(store).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    QDir(folder.path()).mkpath(QStringLiteral("Language"));
+    test::fillProgramFolder(folder.path());
 }
 
 void ProgramFolderTest::settings(const QByteArray& lines) const {

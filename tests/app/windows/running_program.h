@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/program_folder_copy.h"
 #include "tests/support/simulated_balance.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
@@ -32,13 +33,7 @@ protected:
         return folder;
     }
 
-    RunningProgramTest() {
-        QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"),
-                    folder.filePath(QStringLiteral("dane.mdb")));
-        QFile(folder.filePath(QStringLiteral("dane.mdb")))
-            .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QDir(folder.path()).mkpath(QStringLiteral("Language"));
-    }
+    RunningProgramTest() { test::fillProgramFolder(folder.path()); }
 
     // Starts the program with its link to the balance on the port.
     Glowna& start(quint16 port) {

@@ -4,6 +4,7 @@
 #include "platform/db/recordset.h"
 #include "platform/profile/app_setting.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/program_folder_copy.h"
 #include "tests/support/wait.h"
 
 #include <QDir>
@@ -27,11 +28,7 @@ TempFolder& StartedProgram::devices() {
 StartedProgram::StartedProgram() {
     // Each start begins with no per-user settings of its own.
     QFile::remove(AppSetting::filePath());
-    QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"),
-                folder.filePath(QStringLiteral("dane.mdb")));
-    QFile(folder.filePath(QStringLiteral("dane.mdb")))
-        .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    QDir(folder.path()).mkpath(QStringLiteral("Language"));
+    test::fillProgramFolder(folder.path());
 }
 
 Glowna& StartedProgram::startWith(const QByteArray& settings) {
@@ -42,8 +39,7 @@ Glowna& StartedProgram::startWith(const QByteArray& settings) {
 }
 
 Glowna& StartedProgram::startOnTcp(quint16 port) {
-    return startWith("Type=1\r\nHostIP=127.0.0.1\r\nHostPort=" + QByteArray::number(port) +
-                     "\r\n");
+    return startWith("Type=1\r\nHostIP=127.0.0.1\r\nHostPort=" + QByteArray::number(port) + "\r\n");
 }
 
 db::Recordset& StartedProgram::rows() {

@@ -19,6 +19,7 @@
 #include "tests/support/controls_registration.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/grab_window.h"
+#include "tests/support/program_folder_copy.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
@@ -50,13 +51,7 @@ protected:
         qputenv("PORTLYNX_DEVICES", noDevices.path().toLocal8Bit());
     }
 
-    StartupTest() {
-        QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"),
-                    folder.filePath(QStringLiteral("dane.mdb")));
-        QFile(folder.filePath(QStringLiteral("dane.mdb")))
-            .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QDir(folder.path()).mkpath(QStringLiteral("Language"));
-    }
+    StartupTest() { test::fillProgramFolder(folder.path()); }
 
     void settings(const QByteArray& lines) {
         folder.write(QStringLiteral("ustawienia.ini"), "[ustawienia]\r\n" + lines);

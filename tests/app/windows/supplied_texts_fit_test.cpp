@@ -10,6 +10,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/controls_registration.h"
 #include "tests/support/grab_window.h"
+#include "tests/support/program_folder_copy.h"
 #include "tests/support/temp_folder.h"
 
 #include <QAbstractButton>
@@ -80,9 +81,7 @@ protected:
 
     SuppliedTextsFit() {
         const QString file = QString::fromLatin1(GetParam());
-        QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"), folder.filePath("dane.mdb"));
-        QFile(folder.filePath("dane.mdb")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QDir(folder.path()).mkpath("Language");
+        test::fillProgramFolder(folder.path());
         QFile::copy(qEnvironmentVariable("POMIAR_SOURCE_DIR") + "/resources/Language/" + file,
                     folder.filePath("Language/" + file));
         QFile(folder.filePath("Language/" + file))
