@@ -72,6 +72,7 @@ void Recordset::Open(const QString& source, std::shared_ptr<DatabaseFile> file, 
 void Recordset::Close() {
     const bool wasOpen = isOpen();
     m_edit.reset();
+    m_insert.reset();
     m_rowids.clear();
     m_values.clear();
     forgetCachedRows();
@@ -350,14 +351,20 @@ qlonglong Recordset::insertRow(const Edit& edit) {
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quotedName(*m_table), columns.join(QLatin1Char(',')),
                        marks.join(QLatin1Char(',')));
-    Statement insert(*m_file, sql);
+    if (!m_insert || sql != m_insertSql) {
+        m_insert.reset();
+        m_insert = std::make_unique<Statement>(*m_file, sql);
+        m_insertSql = sql;
+    }
     int position = 1;
     for (int index = 0; index < m_names.size(); ++index) {
         if (edit.changed[index])
-            insert.bind(position++, edit.values[index]);
+            m_insert->bind(position++, edit.values[index]);
     }
-    insert.step();
-    return m_file->lastInsertRowid();
+    m_insert->step();
+    const qlonglong rowid = m_file->lastInsertRowid();
+    m_insert->reset();
+    return rowid;
 }
 
 void Recordset::updateRow(qlonglong rowid, const Edit& edit) {
