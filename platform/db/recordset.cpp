@@ -337,24 +337,24 @@ void Recordset::CancelUpdate() {
 }
 
 qlonglong Recordset::insertRow(const Edit& edit) {
-    QStringList columns;
-    QStringList marks;
-    for (int index = 0; index < m_names.size(); ++index) {
-        if (edit.changed[index]) {
-            columns.append(quotedName(m_names[index]));
-            marks.append(QStringLiteral("?"));
+    if (!m_insert || edit.changed != m_insertFields) {
+        QStringList columns;
+        QStringList marks;
+        for (int index = 0; index < m_names.size(); ++index) {
+            if (edit.changed[index]) {
+                columns.append(quotedName(m_names[index]));
+                marks.append(QStringLiteral("?"));
+            }
         }
-    }
-    const QString sql =
-        columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(*m_table))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quotedName(*m_table), columns.join(QLatin1Char(',')),
-                       marks.join(QLatin1Char(',')));
-    if (!m_insert || sql != m_insertSql) {
+        const QString sql =
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(*m_table))
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quotedName(*m_table), columns.join(QLatin1Char(',')),
+                           marks.join(QLatin1Char(',')));
         m_insert.reset();
         m_insert = std::make_unique<Statement>(*m_file, sql);
-        m_insertSql = sql;
+        m_insertFields = edit.changed;
     }
     int position = 1;
     for (int index = 0; index < m_names.size(); ++index) {

@@ -148,9 +148,10 @@ private:
     std::vector<qlonglong> m_rowids;
     std::vector<QVariantList> m_values;
     mutable std::vector<CachedBlock> m_cache;
-    // The last insert prepared, kept for the next row that sets the same fields (a series of
-    // weighings or an import prepares it once). Declared after the file, so it goes first.
-    QString m_insertSql;
+    // The last insert prepared and the fields it sets, kept for the next row that sets the same
+    // fields (a series of weighings or an import prepares it once). Declared after the file, so
+    // it goes first.
+    std::vector<bool> m_insertFields;
     std::unique_ptr<Statement> m_insert;
     int m_position = 0; // -1 before the first row, size() after the last
     std::optional<Edit> m_edit;
