@@ -1,5 +1,7 @@
 #include "platform/ui/row_number_header.h"
 
+#include <QEvent>
+
 namespace ui {
 
 RowNumberHeader::RowNumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
@@ -10,7 +12,18 @@ RowNumberHeader::RowNumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, pa
 QSize RowNumberHeader::sizeHint() const {
     if (count() == 0)
         return QHeaderView::sizeHint();
-    return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(count() - 1));
+    const auto digits = static_cast<int>(QString::number(count()).size());
+    if (digits != m_measuredDigits || !m_measured.isValid()) {
+        m_measured = sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(count() - 1));
+        m_measuredDigits = digits;
+    }
+    return m_measured;
+}
+
+void RowNumberHeader::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_measured = QSize();
+    QHeaderView::changeEvent(event);
 }
 
 } // namespace ui
