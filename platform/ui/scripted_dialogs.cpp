@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace ui {
@@ -12,6 +14,13 @@ namespace ui {
 std::size_t ScriptedDialogs::pendingAnswers() const {
     return m_messageAnswers.size() + m_inputAnswers.size() + m_fileAnswers.size() +
            m_modalAnswers.size();
+}
+
+std::vector<ScriptedDialogs::Shown> ScriptedDialogs::shown(Kind kind) const {
+    std::vector<Shown> found;
+    std::copy_if(m_shown.begin(), m_shown.end(), std::back_inserter(found),
+                 [kind](const Shown& shown) { return shown.kind == kind; });
+    return found;
 }
 
 template <class Answer>

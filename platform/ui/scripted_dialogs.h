@@ -34,6 +34,8 @@ public:
     void whileOpen(std::function<void()> work) { m_whileOpen = std::move(work); }
 
     const std::vector<Shown>& shown() const { return m_shown; }
+    // The boxes or windows of one kind shown, in order.
+    std::vector<Shown> shown(Kind kind) const;
     // Answers queued but never used.
     std::size_t pendingAnswers() const;
 

@@ -27,20 +27,8 @@ protected:
     }
     ~SeriesCommandsTest() override { shell::setBackend(std::move(previousShell)); }
 
-    std::vector<Shown> boxes() const {
-        std::vector<Shown> found;
-        for (const Shown& shown : dialogs->shown())
-            if (shown.kind == Kind::MessageBox)
-                found.push_back(shown);
-        return found;
-    }
-    std::vector<Shown> fileDialogs() const {
-        std::vector<Shown> found;
-        for (const Shown& shown : dialogs->shown())
-            if (shown.kind == Kind::FileDialog)
-                found.push_back(shown);
-        return found;
-    }
+    std::vector<Shown> boxes() const { return dialogs->shown(Kind::MessageBox); }
+    std::vector<Shown> fileDialogs() const { return dialogs->shown(Kind::FileDialog); }
     void saveAs(const QString& name) {
         dialogs->answerFileDialog(folder.filePath(name));
         commands.mnuzapisz_Click();

@@ -56,13 +56,7 @@ protected:
                   "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath("dane.mdb"));
         return rows.RecordCount();
     }
-    std::vector<Shown> boxes() const {
-        std::vector<Shown> found;
-        for (const Shown& shown : dialogs->shown())
-            if (shown.kind == Kind::MessageBox)
-                found.push_back(shown);
-        return found;
-    }
+    std::vector<Shown> boxes() const { return dialogs->shown(Kind::MessageBox); }
     // Runs a command as the menu does, from an event the loop dispatches: the windows it
     // unloads go when that event is done, before the closing window compacts the store.
     static void fromTheMenu(Glowna& glowna) {

@@ -48,9 +48,8 @@ protected:
     }
     std::vector<QString> modalWindows() const {
         std::vector<QString> names;
-        for (const auto& shown : dialogs->shown())
-            if (shown.kind == Kind::ModalWindow)
-                names.push_back(shown.text);
+        for (const auto& shown : dialogs->shown(Kind::ModalWindow))
+            names.push_back(shown.text);
         return names;
     }
 };
