@@ -14,6 +14,17 @@ bool registerBuiltControls() {
     return RegisterServerLibrary(builtControlsPath().toLocal8Bit().constData(), 0) == S_OK;
 }
 
+TempFolder& ownDeviceFolder() {
+    static TempFolder folder;
+    return folder;
+}
+
+bool prepareProgramProcess() {
+    qputenv("PORTLYNX_SYSTEM_ROOT", ownDeviceFolder().path().toLocal8Bit());
+    qputenv("PORTLYNX_DEVICES", ownDeviceFolder().path().toLocal8Bit());
+    return registerBuiltControls();
+}
+
 void* controlsExport(const char* name) {
     void* library = dlopen(builtControlsPath().toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
     return library != nullptr ? dlsym(library, name) : nullptr;

@@ -1,4 +1,6 @@
 #pragma once
+#include "tests/support/temp_folder.h"
+
 #include <QString>
 
 namespace test {
@@ -8,6 +10,14 @@ QString builtControlsPath();
 
 // Registers that library in the test's own registry file; true when it worked.
 bool registerBuiltControls();
+
+// The device folder of this test program, where a test links "comN" to its pseudo-terminals:
+// the program's serial ports lead there, never to the machine's own.
+TempFolder& ownDeviceFolder();
+
+// Points the serial ports at the own device folder and registers the built controls; once per
+// test program, before the program first starts. True when it worked.
+bool prepareProgramProcess();
 
 // The address of a function the loaded control library exports, or nullptr.
 void* controlsExport(const char* name);

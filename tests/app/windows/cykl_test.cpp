@@ -17,6 +17,7 @@
 #include "tests/app/windows/started_program.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/simulated_balance.h"
+#include "tests/support/controls_registration.h"
 
 #include <QDir>
 
@@ -28,7 +29,7 @@ namespace {
 
 class CyklTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::StartedProgram::prepareProcess()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::prepareProgramProcess()); }
 
     CyklTest() { rt::setUserLocale(QLocale(QLocale::Polish, QLocale::Poland)); }
     ~CyklTest() override { rt::resetUserLocale(); }

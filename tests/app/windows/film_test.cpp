@@ -8,6 +8,7 @@
 #include "tests/app/windows/started_program.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/simulated_balance.h"
+#include "tests/support/controls_registration.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ namespace {
 
 class FilmTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::StartedProgram::prepareProcess()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::prepareProgramProcess()); }
 
     void useBuiltClip() {
         QFile::copy(QDir(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER")).filePath("pomiary.dat"),

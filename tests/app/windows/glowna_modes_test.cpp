@@ -10,6 +10,7 @@
 #include "tests/app/windows/started_program.h"
 #include "tests/support/simulated_balance.h"
 #include "tests/support/wait.h"
+#include "tests/support/controls_registration.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using test::SimulatedBalance;
 
 class GlownaModesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::StartedProgram::prepareProcess()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::prepareProgramProcess()); }
     ~GlownaModesTest() override { rt::setWallClockForTests({}); }
 
     Glowna& start(const SimulatedBalance& balance) {
@@ -131,7 +132,7 @@ TEST_P(StreamingTest, TheStreamIsBufferedAndImportedWhenTheModeEnds) {
     Glowna* glowna = nullptr;
     if (GetParam().serial) {
         balance = std::make_unique<SimulatedBalance>(
-            test::StartedProgram::devices().filePath("com8"), QStringList{"--rate", "50"});
+            test::ownDeviceFolder().filePath("com8"), QStringList{"--rate", "50"});
         ASSERT_TRUE(balance->ready());
         glowna = &started.startWith("Type=2\r\nComm=8\r\nSpeed=9600\r\n");
         QObject::connect(glowna->MSComm1, &CommControl::OnComm,

@@ -23,12 +23,7 @@ namespace {
 
 class GlownaPrintTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(test::registerBuiltControls());
-        static test::TempFolder noDevices;
-        qputenv("PORTLYNX_SYSTEM_ROOT", noDevices.path().toLocal8Bit());
-        qputenv("PORTLYNX_DEVICES", noDevices.path().toLocal8Bit());
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::prepareProgramProcess()); }
 
     GlownaPrintTest() {
         test::fillProgramFolder(folder.path());

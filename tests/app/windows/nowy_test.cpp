@@ -11,6 +11,7 @@
 #include "tests/app/windows/started_program.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/simulated_balance.h"
+#include "tests/support/controls_registration.h"
 
 #include <QDir>
 #include <QTest>
@@ -21,7 +22,7 @@ namespace {
 
 class NowyTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::StartedProgram::prepareProcess()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::prepareProgramProcess()); }
 
     NowyTest() {
         started.startOnTcp(balance.port()).mnucykl_Click();

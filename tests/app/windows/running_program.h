@@ -21,17 +21,8 @@ namespace test {
 
 class RunningProgramTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(test::registerBuiltControls());
-        // Serial ports are the links in a device folder of the test's own, never the
-        // machine's ports.
-        qputenv("PORTLYNX_SYSTEM_ROOT", devices().path().toLocal8Bit());
-        qputenv("PORTLYNX_DEVICES", devices().path().toLocal8Bit());
-    }
-    static test::TempFolder& devices() {
-        static test::TempFolder folder;
-        return folder;
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::prepareProgramProcess()); }
+    static test::TempFolder& devices() { return test::ownDeviceFolder(); }
 
     RunningProgramTest() { test::fillProgramFolder(folder.path()); }
 

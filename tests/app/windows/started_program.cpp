@@ -14,17 +14,6 @@
 
 namespace test {
 
-bool StartedProgram::prepareProcess() {
-    qputenv("PORTLYNX_SYSTEM_ROOT", devices().path().toLocal8Bit());
-    qputenv("PORTLYNX_DEVICES", devices().path().toLocal8Bit());
-    return registerBuiltControls();
-}
-
-TempFolder& StartedProgram::devices() {
-    static TempFolder folder;
-    return folder;
-}
-
 StartedProgram::StartedProgram() {
     // Each start begins with no per-user settings of its own.
     QFile::remove(AppSetting::filePath());

@@ -17,12 +17,6 @@ namespace test {
 
 class StartedProgram {
 public:
-    // Registers the built controls and points the serial ports at the device folder; once per
-    // test program, before the first start.
-    static bool prepareProcess();
-    // Where the links "comN" to serial ports go.
-    static TempFolder& devices();
-
     StartedProgram();
 
     // Starts the program with the settings of section "ustawienia" given.

@@ -43,13 +43,7 @@ using Shown = ui::ScriptedDialogs::Shown;
 
 class StartupTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(test::registerBuiltControls());
-        // Serial ports the start may try lead to an empty device tree, never the machine's own.
-        static test::TempFolder noDevices;
-        qputenv("PORTLYNX_SYSTEM_ROOT", noDevices.path().toLocal8Bit());
-        qputenv("PORTLYNX_DEVICES", noDevices.path().toLocal8Bit());
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::prepareProgramProcess()); }
 
     StartupTest() { test::fillProgramFolder(folder.path()); }
 
