@@ -4,6 +4,7 @@
 #include "app/acquisition/error_handling.h"
 #include "app/acquisition/link_commands.h"
 #include "app/core/data_controls.h"
+#include "app/core/message_table.h"
 #include "app/core/program_state.h"
 
 #include "platform/core/line_end.h"
@@ -16,9 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kSaveQuestion = 4;
-constexpr int kWarningTitle = 45;
 
 void enableButton(ui::Toolbar& toolbar, const char* key, bool on) {
     toolbar.Buttons(QString::fromLatin1(key))->setEnabled(on);
@@ -35,9 +33,9 @@ AutomaticWork::AutomaticWork(ProgramState& state, DataControls& data, LinkComman
 void AutomaticWork::mnustart_Click() {
     const db::Recordset* rows = m_data.Adodc1.recordset();
     if (rows != nullptr && rows->RecordCount() > 0) {
-        const int answer = ui::MsgBox(m_state.Komunikaty[kSaveQuestion],
+        const int answer = ui::MsgBox(m_state.Komunikaty[message::kSaveQuestion],
                                       ui::vbYesNoCancel + ui::vbExclamation,
-                                      m_state.Komunikaty[kWarningTitle]);
+                                      m_state.Komunikaty[message::kWarningTitle]);
         if (answer == ui::vbCancel)
             return;
         if (answer == ui::vbYes)
@@ -46,8 +44,8 @@ void AutomaticWork::mnustart_Click() {
         if (m_state.WykresOtwarty)
             m_window.UnloadWykres();
     }
-    for (ui::MenuItem* item : {&m_controls.mnustart, &m_controls.mnuCiagla,
-                               &m_controls.mnuStabilne, &m_controls.mnuodczyt})
+    for (ui::MenuItem* item : {&m_controls.mnustart, &m_controls.mnuCiagla, &m_controls.mnuStabilne,
+                               &m_controls.mnuodczyt})
         item->setEnabled(false);
     m_controls.mnustop.setEnabled(true);
     m_controls.mnupauza.setEnabled(true);

@@ -6,6 +6,7 @@
 #include "app/acquisition/number_checks.h"
 #include "app/core/data_controls.h"
 #include "app/core/language.h"
+#include "app/core/message_table.h"
 #include "app/core/pasek.h"
 #include "app/core/program_state.h"
 #include "app/core/series_statistics.h"
@@ -36,7 +37,6 @@
 namespace {
 
 constexpr int kSpeedError = 20;
-constexpr int kErrorTitle = 46;
 constexpr int kModeOnImage = 23;
 constexpr int kModeOffImage = 21;
 constexpr std::int16_t kLastFramesWaitMs = 200;
@@ -143,8 +143,8 @@ void ContinuousTransmission::start() {
     m_state.TransmisjaCiagla = true;
     if (m_state.CzasStartu == 0) {
         const QDateTime now = rt::Now();
-        m_state.CzasStartu = rt::ToTimeStamp(
-            QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+        m_state.CzasStartu = rt::ToTimeStamp(QDateTime(
+            now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
     }
     m_link.OutputDataAndDebug(QStringLiteral("C1") + kCrLf);
 }
@@ -230,7 +230,8 @@ void ContinuousTransmission::DodajPomiary() {
             }
         }
     } catch (const TooFewFrames&) {
-        ui::MsgBox(m_state.Komunikaty[kSpeedError], ui::vbOKOnly, m_state.Komunikaty[kErrorTitle]);
+        ui::MsgBox(m_state.Komunikaty[kSpeedError], ui::vbOKOnly,
+                   m_state.Komunikaty[message::kErrorTitle]);
     } catch (const rt::RuntimeError& error) {
         ui::MsgBox(QStringLiteral("Error %1 (%2) in procedure DodajPomiary of Module Module1")
                        .arg(error.number())
@@ -258,8 +259,7 @@ void ContinuousTransmission::importFrames(const QStringList& frames, const QStri
             return;
         const double day = dateTexts.stamp(entry(dates, i));
         const double timeOfDay = timeTexts.stamp(entry(times, i));
-        const double seconds =
-            std::floor((day + timeOfDay - m_state.CzasStartu) * 86400.0 + 0.5);
+        const double seconds = std::floor((day + timeOfDay - m_state.CzasStartu) * 86400.0 + 0.5);
         rows.AddNew();
         rows.setField(QStringLiteral("Lp"), lp);
         rows.setField(QStringLiteral("data"), day);

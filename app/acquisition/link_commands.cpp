@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kSourceTcp = 1;
 constexpr int kSourceSerial = 2;
 constexpr int kStableImage = 22;
 constexpr int kUnstableImage = 20;
@@ -78,7 +77,7 @@ void LinkCommands::MSComm1_CommIsOpen(bool State) {
         ui::Toolbar& toolbar = m_controls.Toolbar1;
         toolbar.Buttons(QStringLiteral("connection"))
             ->setImage(State ? QStringLiteral("connected") : QStringLiteral("disconnected"));
-        if (State && comm().CommSource() == kSourceTcp)
+        if (State && comm().CommSource() == CommControl::kSourceTcp)
             m_controls.tmrEthernet.setEnabled(true);
 
         for (ui::MenuItem* item : {&m_controls.mnustart, &m_controls.mnuCiagla,
@@ -105,7 +104,7 @@ void LinkCommands::MSComm1_ErrorComm(std::int32_t, const QString& Description, s
 
 QString LinkCommands::CommSourceText() const {
     switch (comm().CommSource()) {
-    case kSourceTcp:
+    case CommControl::kSourceTcp:
         return QStringLiteral("TCP-") + comm().NetRemoteHost();
     case kSourceSerial:
         return QStringLiteral("Serial-") + QString::number(comm().SerialPort());

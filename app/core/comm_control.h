@@ -13,6 +13,9 @@
 class CommControl : public QObject {
     Q_OBJECT
 public:
+    // The CommSource of a TCP link (0 none, 2 serial).
+    static constexpr std::int32_t kSourceTcp = 1;
+
     // Creates the control registered under the ProgID (error 429 when it cannot be created) and
     // connects to its events.
     explicit CommControl(const QString& progId = QStringLiteral("Quorvel_2.Comm"),

@@ -5,6 +5,13 @@
 
 struct ProgramState;
 
+// Entries of the message table that several windows show.
+namespace message {
+inline constexpr int kSaveQuestion = 4;
+inline constexpr int kWarningTitle = 45;
+inline constexpr int kErrorTitle = 46;
+} // namespace message
+
 namespace modOpisyDodatkowe {
 
 // Rebuilds state.Komunikaty: each entry that has a built-in text takes key "MSG_<n>" of section

@@ -3,6 +3,7 @@
 #include "app/acquisition/error_handling.h"
 #include "app/core/compaction.h"
 #include "app/core/error_box.h"
+#include "app/core/message_table.h"
 #include "app/series/csv_export.h"
 #include "app/series/series_file.h"
 #include "platform/core/file_name.h"
@@ -17,14 +18,11 @@
 
 namespace {
 
-constexpr int kSaveQuestion = 4;
 constexpr int kFileInUse = 8;
 constexpr int kOpenTitle = 22;
 constexpr int kSaveTitle = 23;
 constexpr int kSeriesFilesFilter = 24;
 constexpr int kEndSeriesQuestion = 29;
-constexpr int kWarningTitle = 45;
-constexpr int kErrorTitle = 46;
 
 constexpr int kOpenFlags = 6150;
 constexpr int kSaveFlags = 2054;
@@ -68,8 +66,9 @@ bool SeriesCommands::hasRows() const {
 
 bool SeriesCommands::saveFirst() {
     const ProgramState& state = m_context.store.state;
-    switch (ui::MsgBox(state.Komunikaty[kSaveQuestion], ui::vbYesNoCancel | ui::vbExclamation,
-                       state.Komunikaty[kWarningTitle])) {
+    switch (ui::MsgBox(state.Komunikaty[message::kSaveQuestion],
+                       ui::vbYesNoCancel | ui::vbExclamation,
+                       state.Komunikaty[message::kWarningTitle])) {
     case ui::vbYes:
         return mnuzapisz_Click() != SaveOutcome::Failed;
     case ui::vbNo:
@@ -183,7 +182,8 @@ SaveOutcome SeriesCommands::save() {
     if ((extension == kSeriesExtension || extension == kCsvExtension) &&
         QFileInfo::exists(LocalFileName(name)) && !deleteUnlessInUse(name)) {
         if (!m_bolOldFile) {
-            ui::MsgBox(state.Komunikaty[kFileInUse], ui::vbCritical, state.Komunikaty[kErrorTitle]);
+            ui::MsgBox(state.Komunikaty[kFileInUse], ui::vbCritical,
+                       state.Komunikaty[message::kErrorTitle]);
             return SaveOutcome::NotSaved;
         }
         writable = false;

@@ -11,6 +11,7 @@
 #include "platform/ui/command_button.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/label.h"
 #include "platform/ui/msgbox_style.h"
 #include "platform/ui/text_box.h"
@@ -21,12 +22,10 @@
 
 namespace {
 
-constexpr int kBackspace = 8;
-
 // Lets through digits, Backspace and the listed characters; any other key is discarded.
 void allowDigitsAnd(int& KeyAscii, QStringView others) {
     const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
-    if (!digit && KeyAscii != kBackspace && !others.contains(QChar(KeyAscii)))
+    if (!digit && KeyAscii != ui::vbKeyBack && !others.contains(QChar(KeyAscii)))
         KeyAscii = 0;
 }
 
@@ -76,8 +75,8 @@ Wykresopcje::Wykresopcje(ProgramState& state, db::DataControl& Adodc3, ChartHost
     txtLiczba = addIn<ui::TextBox>(Frame2, "txtLiczba", {3240, 375, 1215, 315});
     txtLiczba->setMaxLength(3);
     txtLiczba->setEnabled(false);
-    Label4 = addIn<ui::Label>(Frame2, "Label4", {240, 840, 2895, 255},
-                              QStringLiteral("Dolna granica:"));
+    Label4 =
+        addIn<ui::Label>(Frame2, "Label4", {240, 840, 2895, 255}, QStringLiteral("Dolna granica:"));
     txtMin = addIn<ui::TextBox>(Frame2, "txtMin", {3240, 795, 1215, 315});
     txtMin->setEnabled(false);
     Label3 = addIn<ui::Label>(Frame2, "Label3", {240, 1260, 2895, 255},
@@ -85,8 +84,10 @@ Wykresopcje::Wykresopcje(ProgramState& state, db::DataControl& Adodc3, ChartHost
     txtMax = addIn<ui::TextBox>(Frame2, "txtMax", {3240, 1215, 1215, 315});
     txtMax->setEnabled(false);
 
-    Command1 = add<ui::CommandButton>("Command1", {960, 3360, 1335, 375}, QStringLiteral("&Zapisz"));
-    Command2 = add<ui::CommandButton>("Command2", {2640, 3360, 1335, 375}, QStringLiteral("&Anuluj"));
+    Command1 =
+        add<ui::CommandButton>("Command1", {960, 3360, 1335, 375}, QStringLiteral("&Zapisz"));
+    Command2 =
+        add<ui::CommandButton>("Command2", {2640, 3360, 1335, 375}, QStringLiteral("&Anuluj"));
     connectHandlers();
 }
 

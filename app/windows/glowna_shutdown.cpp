@@ -5,6 +5,7 @@
 
 #include "app/core/comm_control.h"
 #include "app/core/error_box.h"
+#include "app/core/message_table.h"
 #include "app/windows/program.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menu_item.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kEndProgramQuestion = 5;
 constexpr int kEndSeriesAndProgramQuestion = 28;
-constexpr int kWarningTitle = 45;
 
 } // namespace
 
@@ -39,10 +39,11 @@ void Glowna::Form_Unload(int& Cancel) {
         Cancel = 1;
         return;
     }
-    const bool goOn = series().hasRows() ? series().saveFirst()
-                                         : ui::MsgBox(state.Komunikaty[kEndProgramQuestion],
-                                                      ui::vbYesNo | ui::vbExclamation,
-                                                      state.Komunikaty[kWarningTitle]) == ui::vbYes;
+    const bool goOn =
+        series().hasRows()
+            ? series().saveFirst()
+            : ui::MsgBox(state.Komunikaty[kEndProgramQuestion], ui::vbYesNo | ui::vbExclamation,
+                         state.Komunikaty[message::kWarningTitle]) == ui::vbYes;
     if (!goOn) {
         Cancel = 1;
         return;

@@ -2,6 +2,7 @@
 
 #include "app/acquisition/error_handling.h"
 #include "app/core/form_translation.h"
+#include "app/core/message_table.h"
 #include "app/core/window_placement.h"
 #include "app/windows/program.h"
 
@@ -11,6 +12,7 @@
 #include "platform/ui/command_button.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_box.h"
 
@@ -20,14 +22,12 @@ constexpr int kStopBeforeStart = 9;
 constexpr int kEmptyField = 10;
 constexpr int kZeroField = 11;
 constexpr int kOverlaps = 12;
-constexpr int kErrorTitle = 46;
 constexpr int kInformationTitle = 47;
-constexpr int kBackspace = 8;
 // Nine digits always fit the whole-number fields of table cykl.
 constexpr int kLongestNumber = 9;
 
 void filterDigits(int& KeyAscii) {
-    if ((KeyAscii < '0' || KeyAscii > '9') && KeyAscii != kBackspace)
+    if ((KeyAscii < '0' || KeyAscii > '9') && KeyAscii != ui::vbKeyBack)
         KeyAscii = 0;
 }
 
@@ -48,11 +48,11 @@ Nowy::Nowy(Program& program) : Form(QStringLiteral("Nowy")), m_program(program) 
     Text1 = addIn<ui::TextBox>(Frame1, "Text1", {240, 600, 1215, 315});
     Label2 = addIn<ui::Label>(Frame1, "Label2", {1680, 300, 1215, 255}, QStringLiteral("Stop:"));
     Text2 = addIn<ui::TextBox>(Frame1, "Text2", {1680, 600, 1215, 315});
-    Command1 = add<ui::CommandButton>("Command1", {120, 1425, 1455, 405},
-                                      QStringLiteral("&Zatwierdz"));
+    Command1 =
+        add<ui::CommandButton>("Command1", {120, 1425, 1455, 405}, QStringLiteral("&Zatwierdz"));
     Command1->setDefaultButton(true);
-    Command2 = add<ui::CommandButton>("Command2", {1785, 1425, 1455, 405},
-                                      QStringLiteral("&Anuluj"));
+    Command2 =
+        add<ui::CommandButton>("Command2", {1785, 1425, 1455, 405}, QStringLiteral("&Anuluj"));
     Command2->setCancel(true);
     for (ui::TextBox* box : {Text1, Text2})
         box->setMaxLength(kLongestNumber);
@@ -119,7 +119,7 @@ int Nowy::refusal() const {
 void Nowy::Command1_Click() {
     const ProgramState& state = m_program.state;
     if (const int message = refusal(); message != 0) {
-        ui::MsgBox(state.Komunikaty[message], ui::vbOKOnly, state.Komunikaty[kErrorTitle]);
+        ui::MsgBox(state.Komunikaty[message], ui::vbOKOnly, state.Komunikaty[message::kErrorTitle]);
         return;
     }
     if (write()) {

@@ -17,7 +17,6 @@
 namespace {
 
 const char* const kFormats[] = {"#0.0", "#0.00", "#0.000", "#0.0000", "#0.00000", "#0.000000"};
-constexpr int kSourceTcp = 1;
 
 // Applies one stored link key. A stored text that is no number, or out of the range of its
 // target, applies the key's default instead, so a hand-edited file never ends the program.
@@ -147,7 +146,7 @@ void Opcje::Command1_Click() {
         withLinkKey(state, SettingKeys::kType,
                     [&](const QString& text) { comm.setCommSource(text); });
         comm.setCommOpen(true);
-        if (comm.CommSource() == kSourceTcp)
+        if (comm.CommSource() == CommControl::kSourceTcp)
             m_program.glowna->tmrEthernet->setEnabled(true);
     });
     WriteSetting(state, SettingKeys::kMasaFormat, cmbFormat->Text());

@@ -1,10 +1,12 @@
 #pragma once
-// Key codes and shift states as the program's key handlers compare them: 27 ESC, 119 F8, "A" 65;
+// Key codes and shift states as the program's key handlers compare them: 8 Backspace, 27 ESC,
+// 119 F8, "A" 65;
 // shift 1, control 2, alt 4; mouse buttons left 1, right 2, middle 4.
 #include <Qt>
 
 namespace ui {
 
+inline constexpr int vbKeyBack = 8;
 inline constexpr int vbKeyEscape = 27;
 inline constexpr int vbKeyF8 = 119;
 
