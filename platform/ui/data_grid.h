@@ -2,42 +2,19 @@
 // The data grid: a table bound to any item model (the rows of a data control), showing the
 // columns the window names by data field, each with its own caption and display format.
 // Events: Click, DblClick and RowColChange (the current cell moved).
-#include <QIdentityProxyModel>
-#include <QTableView>
+// Every row has the same height, so a row's place is its number times that height: adding a row
+// to a table of a million costs what it costs in a table of ten.
+#include "platform/ui/grid_columns_model.h"
 
-#include <functional>
-#include <vector>
+#include <QAbstractItemView>
+
+class QHeaderView;
 
 namespace ui {
 
-struct GridColumn {
-    QString caption;
-    QString dataField;
-    // A format pattern ("hh:mm:ss", "0.00000"); "" shows the value as it is.
-    QString format;
-    // The column's width in twips; 0 leaves the toolkit's default. The last column takes what
-    // the others leave of the grid's width.
-    int width = 0;
-};
+class RowNumberHeader;
 
-// Formats a value by a pattern; the program hands in its own pattern formatter.
-using GridFormatter = std::function<QString(const QVariant& value, const QString& pattern)>;
-
-class GridColumnsModel : public QIdentityProxyModel {
-    Q_OBJECT
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    std::vector<GridColumn> columns;
-    GridFormatter formatter;
-    // The grid column that each source column shows, -1 for none.
-    std::vector<int> columnOfSource;
-
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-};
-
-class DataGrid : public QTableView {
+class DataGrid : public QAbstractItemView {
     Q_OBJECT
 public:
     explicit DataGrid(QWidget* parent = nullptr);
@@ -59,20 +36,60 @@ public:
     // The number of rows shown at once in the grid's area, a partly shown last row included.
     int VisibleRows() const;
 
+    QHeaderView* horizontalHeader() const { return m_columnHeader; }
+    RowNumberHeader* verticalHeader() const { return m_rowHeader; }
+    int rowHeight() const { return m_rowHeight; }
+    int columnWidth(int column) const;
+    // The row at a height in the rows area, -1 for none.
+    int rowAt(int y) const;
+    // Where a row's top lies in the rows area; above it when the row is scrolled out at the top.
+    int rowTop(int row) const;
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
 signals:
     void Click();
     void DblClick();
     void RowColChange();
 
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+
 private:
-    void rowsCounted(int oldCount, int newCount);
-    int rowsFittingAtEnd() const;
+    int rowCount() const { return m_columns.rowCount(); }
+    int rowsFitting() const;
+    void updateScrollRanges();
+    void showVerticalOffset();
+    void relayout();
     void verticalRangeChanged(int minimum, int maximum);
+    void paintGridLines(QPainter& painter, const QRect& cells, int firstRow, int lastRow,
+                        int firstColumn, int lastColumn) const;
+    int visibleColumn(int visual, int step) const;
     void matchColumns();
 
     GridColumnsModel m_columns;
+    QHeaderView* m_columnHeader;
+    RowNumberHeader* m_rowHeader;
+    int m_rowHeight = 0;
+    // The vertical offset of the rows painted now, in pixels.
+    int m_shownOffset = 0;
     // Whether the rows overflow the view, so that the vertical scroll bar is needed.
     bool m_rowsScroll = false;
+    bool m_layingOut = false;
 };
 
 } // namespace ui
