@@ -358,6 +358,11 @@ void DataGrid::rowsInserted(const QModelIndex& parent, int start, int end) {
     QAbstractItemView::rowsInserted(parent, start, end);
     if (parent.isValid())
         return;
+    // A hidden grid lays itself out once, when it is shown.
+    if (!isVisible()) {
+        scheduleDelayedItemsLayout();
+        return;
+    }
     if (m_rowHeader->sizeHint().width() != m_rowHeader->width()) {
         relayout();
         return;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPaintEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -59,12 +60,13 @@ protected:
         return texts;
     }
 
-    // What the grid's window shows now, after the pending layout and paints are done.
+    // What the grid shows on screen now, after the pending layout and paints are done.
     QImage shown() {
         for (int pass = 0; pass < 3; ++pass)
             QCoreApplication::processEvents();
+        const QPoint at = grid.mapTo(grid.window(), QPoint());
         return grid.screen()
-            ->grabWindow(grid.winId())
+            ->grabWindow(grid.window()->winId(), at.x(), at.y(), grid.width(), grid.height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
@@ -172,6 +174,29 @@ TEST_F(DataGridTest, RowsAddedOneByOneShowAsAFullRepaintShowsThem) {
         EXPECT_EQ(headerWidth, grid.verticalHeader()->width()) << count << " rows";
         EXPECT_TRUE(followed == full) << count << " rows";
     }
+}
+
+TEST_F(DataGridTest, RowsAddedWhileHiddenShowWhenTheGridIsShownAgain) {
+    QWidget window;
+    grid.setParent(&window);
+    const auto release = qScopeGuard([&] { grid.setParent(nullptr); });
+    grid.resize(400, 209);
+    window.resize(grid.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    grid.hide();
+    for (int row = 0; row < 50; ++row) {
+        addRows(1);
+        grid.setRow(row);
+        QCoreApplication::processEvents();
+    }
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QImage followed = shown();
+    EXPECT_EQ(grid.verticalScrollBar()->maximum(),
+              50 - grid.viewport()->height() / grid.rowHeight());
+    EXPECT_EQ(grid.rowAt(grid.viewport()->height() - 1), 49) << "the current row is in sight";
+    EXPECT_TRUE(followed == laidOutAgain());
 }
 
 TEST_F(DataGridTest, KeysMoveTheCurrentCellAsATableDoes) {
