@@ -59,6 +59,12 @@ DataGrid::DataGrid(QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::RowColChange);
 }
 
+// The window closes only after this part of the grid is gone, and the column captions report their
+// geometry when it hides them: nothing may reach the grid's layout by then.
+DataGrid::~DataGrid() {
+    disconnect(m_columnHeader, nullptr, this, nullptr);
+}
+
 void DataGrid::AddColumn(const QString& caption, const QString& dataField, const QString& format,
                          int widthTwips) {
     m_columns.columns.push_back({caption, dataField, format, widthTwips});

@@ -18,6 +18,7 @@ class DataGrid : public QAbstractItemView {
     Q_OBJECT
 public:
     explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
 
     void AddColumn(const QString& caption, const QString& dataField, const QString& format = {},
                    int widthTwips = 0);
