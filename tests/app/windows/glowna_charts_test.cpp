@@ -38,10 +38,10 @@ protected:
     }
     // Starts the program on the balance and takes weighings.
     Glowna& startWithWeighings(int count) {
-        Glowna& glowna = start(balance.port());
+        Glowna& glowna = startOnTcp(balance.port());
         for (int i = 1; i <= count; ++i) {
             glowna.mnuodczyt_Click();
-            EXPECT_TRUE(waitForRows(glowna, i));
+            EXPECT_TRUE(waitForRows(i));
         }
         return glowna;
     }
@@ -58,7 +58,7 @@ TEST_F(GlownaChartsTest, TheChartOpensWithTwoWeighingsAndFollowsEachNewOneUntilE
     EXPECT_EQ(program.wykres.ifLoaded(), nullptr);
 
     glowna.mnuodczyt_Click();
-    ASSERT_TRUE(waitForRows(glowna, 2));
+    ASSERT_TRUE(waitForRows(2));
     glowna.mnuwykres_Click();
     Wykres* wykres = program.wykres.ifLoaded();
     ASSERT_NE(wykres, nullptr);
@@ -67,7 +67,7 @@ TEST_F(GlownaChartsTest, TheChartOpensWithTwoWeighingsAndFollowsEachNewOneUntilE
     EXPECT_EQ(wykres->MSChart1->rowCount(), 2);
 
     glowna.mnuodczyt_Click();
-    ASSERT_TRUE(waitForRows(glowna, 3));
+    ASSERT_TRUE(waitForRows(3));
     EXPECT_EQ(wykres->MSChart1->rowCount(), 3);
     EXPECT_NEAR(wykres->MSChart1->value(2, 0), 100.0, 1.0);
 
@@ -75,7 +75,7 @@ TEST_F(GlownaChartsTest, TheChartOpensWithTwoWeighingsAndFollowsEachNewOneUntilE
     EXPECT_FALSE(program.wykres.isLoaded());
     EXPECT_FALSE(program.state.WykresOtwarty);
     glowna.mnuodczyt_Click();
-    ASSERT_TRUE(waitForRows(glowna, 4));
+    ASSERT_TRUE(waitForRows(4));
     EXPECT_FALSE(program.wykres.isLoaded());
 }
 
@@ -95,7 +95,7 @@ TEST_F(GlownaChartsTest, LastWeighingsSetAtStartShowTheLatestBetweenTheLimitLine
     EXPECT_EQ(wykres->MSChart1->value(0, 2), 80.5);
 
     glowna.mnuodczyt_Click();
-    ASSERT_TRUE(waitForRows(glowna, 5));
+    ASSERT_TRUE(waitForRows(5));
     EXPECT_EQ(wykres->MSChart1->rowLabel(2), "5 ");
 }
 

@@ -8,10 +8,8 @@
 #include "platform/ui/printer.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/toolbar.h"
-#include "tests/support/controls_registration.h"
+#include "tests/app/windows/program_folder_fixture.h"
 #include "tests/support/pdf_file.h"
-#include "tests/support/program_folder_copy.h"
-#include "tests/support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,29 +19,17 @@
 
 namespace {
 
-class GlownaPrintTest : public ::testing::Test {
+class GlownaPrintTest : public test::ProgramFolderTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::prepareProgramProcess()); }
-
-    GlownaPrintTest() {
-        test::fillProgramFolder(folder.path());
-        folder.write("ustawienia.ini", "[ustawienia]\r\n language=Test.lag\r\nType=0\r\n");
-    }
+    GlownaPrintTest() { settings(" language=Test.lag\r\nType=0\r\n"); }
 
     // The link is off, so the start shows the options window: it is cancelled.
-    void cancelOptions() {
-        dialogs->answerModal(
-            [](ui::Form& window) { window.find<ui::CommandButton>("Command2")->click(); });
-    }
     void start() {
         cancelOptions();
-        ASSERT_EQ(Module1::Main(program), std::nullopt);
+        ProgramFolderTest::start();
     }
 
-    test::TempFolder folder;
-    ui::ScopedScriptedDialogs dialogs;
     ui::ScopedPdfPrinters printers{folder.path()};
-    Program program{folder.path()};
 };
 
 TEST_F(GlownaPrintTest, TheLoadOpensTheReportsDataEnvironmentOnTheLiveStore) {

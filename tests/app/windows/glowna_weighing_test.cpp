@@ -45,11 +45,11 @@ protected:
 TEST_F(GlownaWeighingTest, ReadStoresOneRowWithItsTenFieldsAndStatisticsFollow) {
     SimulatedBalance balance;
     ASSERT_NE(balance.port(), 0);
-    Glowna& glowna = start(balance.port());
+    Glowna& glowna = startOnTcp(balance.port());
     ASSERT_TRUE(glowna.MSComm1->CommOpen());
 
     glowna.mnuodczyt_Click();
-    ASSERT_TRUE(waitForRows(glowna, 1));
+    ASSERT_TRUE(waitForRows(1));
 
     db::Recordset stored;
     stored.Open(QStringLiteral("pomiary"),
@@ -69,7 +69,7 @@ TEST_F(GlownaWeighingTest, ReadStoresOneRowWithItsTenFieldsAndStatisticsFollow) 
     EXPECT_EQ(stored.Fields("Opis").toString(), " ");
 
     glowna.mnuodczyt_Click();
-    ASSERT_TRUE(waitForRows(glowna, 2));
+    ASSERT_TRUE(waitForRows(2));
     EXPECT_EQ(glowna.lblLiczba->Caption(), "2");
     EXPECT_FALSE(glowna.lblSrednia->Caption().isEmpty());
     EXPECT_EQ(program.state.Wartosci.UBound(), 2);
@@ -87,7 +87,7 @@ TEST_F(GlownaWeighingTest, ReadStoresOneRowWithItsTenFieldsAndStatisticsFollow) 
 TEST_F(GlownaWeighingTest, TheTrafficLogOpenedWithF8ShowsBothDirections) {
     SimulatedBalance balance;
     ASSERT_NE(balance.port(), 0);
-    Glowna& glowna = start(balance.port());
+    Glowna& glowna = startOnTcp(balance.port());
     QTest::keyClick(&glowna, Qt::Key_F8);
     ASSERT_TRUE(glowna.debugShow);
     DebugForm* log = program.debugForm.ifLoaded();
@@ -95,7 +95,7 @@ TEST_F(GlownaWeighingTest, TheTrafficLogOpenedWithF8ShowsBothDirections) {
 
     glowna.mnutara_Click();
     glowna.mnuodczyt_Click();
-    ASSERT_TRUE(waitForRows(glowna, 1));
+    ASSERT_TRUE(waitForRows(1));
     const QString text = log->Text1->Text();
     EXPECT_TRUE(text.contains("(OUT): T[CRLF]")) << text.toStdString();
     EXPECT_TRUE(text.contains("(OUT): S[CRLF]")) << text.toStdString();
@@ -110,7 +110,7 @@ TEST_F(GlownaWeighingTest, ADroppedLinkDisablesTheCommandsUntilTheReconnectTimer
     auto balance = std::make_unique<SimulatedBalance>();
     const quint16 port = balance->port();
     ASSERT_NE(port, 0);
-    Glowna& glowna = start(port);
+    Glowna& glowna = startOnTcp(port);
     ASSERT_TRUE(glowna.MSComm1->CommOpen());
     EXPECT_TRUE(glowna.tmrEthernet->Enabled());
     const std::vector<bool> allEnabled(8, true);
@@ -128,7 +128,7 @@ TEST_F(GlownaWeighingTest, ADroppedLinkDisablesTheCommandsUntilTheReconnectTimer
     ASSERT_TRUE(test::waitUntil([&] { return glowna.MSComm1->CommOpen(); }, 15000));
     EXPECT_EQ(commandsEnabled(glowna), allEnabled);
     glowna.mnuodczyt_Click();
-    EXPECT_TRUE(waitForRows(glowna, 1));
+    EXPECT_TRUE(waitForRows(1));
 }
 
 TEST_F(GlownaWeighingTest, ReadAndTareOverAPseudoTerminalSerialPort) {
@@ -141,8 +141,8 @@ TEST_F(GlownaWeighingTest, ReadAndTareOverAPseudoTerminalSerialPort) {
 
     glowna.mnutara_Click();
     glowna.mnuodczyt_Click();
-    ASSERT_TRUE(waitForRows(glowna, 1));
-    EXPECT_NEAR(rows(glowna).Fields("Masa").toDouble(), 100.0, 1.0);
+    ASSERT_TRUE(waitForRows(1));
+    EXPECT_NEAR(rows().Fields("Masa").toDouble(), 100.0, 1.0);
     const QString text = program.debugForm.ifLoaded()->Text1->Text();
     EXPECT_TRUE(text.contains("(OUT): T[CRLF]")) << text.toStdString();
     EXPECT_TRUE(text.contains("(IN ): ")) << text.toStdString();
@@ -156,7 +156,7 @@ TEST_F(GlownaWeighingTest, AVanishedSerialAdapterShowsOneBoxKeepsTheWeighingsAnd
     Glowna& glowna = startWith("Type=2\r\nComm=8\r\nSpeed=9600\r\n");
     ASSERT_TRUE(glowna.MSComm1->CommOpen());
     glowna.mnuodczyt_Click();
-    ASSERT_TRUE(waitForRows(glowna, 1));
+    ASSERT_TRUE(waitForRows(1));
 
     // The adapter is unplugged while the person takes a while to read the box.
     dialogs->whileOpen([] { test::pumpFor(300); });
@@ -169,7 +169,7 @@ TEST_F(GlownaWeighingTest, AVanishedSerialAdapterShowsOneBoxKeepsTheWeighingsAnd
     EXPECT_EQ(dialogs->shown()[0].title, "Communication Error");
     EXPECT_FALSE(glowna.MSComm1->CommOpen());
     EXPECT_EQ(commandsEnabled(glowna), std::vector<bool>(8, false));
-    EXPECT_EQ(rows(glowna).RecordCount(), 1);
+    EXPECT_EQ(rows().RecordCount(), 1);
 
     // Plugged in again: the connection button opens the link and weighing goes on.
     balance = std::make_unique<SimulatedBalance>(link);
@@ -178,7 +178,7 @@ TEST_F(GlownaWeighingTest, AVanishedSerialAdapterShowsOneBoxKeepsTheWeighingsAnd
     ASSERT_TRUE(glowna.MSComm1->CommOpen());
     EXPECT_EQ(commandsEnabled(glowna), std::vector<bool>(8, true));
     glowna.mnuodczyt_Click();
-    EXPECT_TRUE(waitForRows(glowna, 2));
+    EXPECT_TRUE(waitForRows(2));
     EXPECT_EQ(dialogs->shown().size(), 1u);
 }
 

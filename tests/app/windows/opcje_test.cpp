@@ -77,15 +77,15 @@ TEST_F(OpcjeTest, ALinkThatDoesNotOpenShowsTheErrorThenTheOptionsWhoseCancelLeav
 
 TEST_F(OpcjeTest, NoSourceAtStartOpensTheOptions) {
     settings("Type=0\r\n");
-    answerByPressing("Command2");
+    cancelOptions();
     start();
     EXPECT_EQ(modalWindows(), std::vector<QString>{"Opcje"});
 }
 
 TEST_F(OpcjeTest, TheMenuItemAndTheToolbarButtonOpenTheOptions) {
     Glowna& glowna = startOnPort3();
-    answerByPressing("Command2");
-    answerByPressing("Command2");
+    cancelOptions();
+    cancelOptions();
     glowna.mnuopcje->trigger();
     emit glowna.Toolbar1->ButtonClick(glowna.Toolbar1->Buttons("opcje"));
     EXPECT_EQ(modalWindows(), (std::vector<QString>{"Opcje", "Opcje"}));

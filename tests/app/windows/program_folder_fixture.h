@@ -26,6 +26,9 @@ protected:
     Glowna& start();
     // Answers the next modal window by pressing its button with the name.
     void answerByPressing(const char* button);
+    // Answers the next options window with Cancel. The start shows one when the link does not
+    // open, and goes on once it is cancelled.
+    void cancelOptions() { answerByPressing("Command2"); }
 
     TempFolder folder;
     SerialPorts ports;

@@ -16,11 +16,9 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
-#include "tests/support/controls_registration.h"
+#include "tests/app/windows/program_folder_fixture.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/grab_window.h"
-#include "tests/support/program_folder_copy.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
 #include <QApplication>
@@ -41,35 +39,12 @@ namespace {
 
 using Shown = ui::ScriptedDialogs::Shown;
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public test::ProgramFolderTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::prepareProgramProcess()); }
-
-    StartupTest() { test::fillProgramFolder(folder.path()); }
-
-    void settings(const QByteArray& lines) {
-        folder.write(QStringLiteral("ustawienia.ini"), "[ustawienia]\r\n" + lines);
-    }
-    // A link that is refused at once: a loopback port nobody listens on.
-    static QByteArray refusedTcpLink() {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost);
-        const quint16 port = server.serverPort();
-        server.close();
-        return "Type=1\r\nHostIP=127.0.0.1\r\nHostPort=" + QByteArray::number(port) + "\r\n";
-    }
     std::vector<Shown> boxes() const { return dialogs->shown(); }
-    // A link that does not open shows the options window: the start goes on once it is
-    // cancelled.
-    void cancelOptions() {
-        dialogs->answerModal(
-            [](ui::Form& window) { window.find<ui::CommandButton>("Command2")->click(); });
-    }
-
-    test::TempFolder folder;
-    ui::ScopedScriptedDialogs dialogs;
-    Program program{folder.path()};
 };
+
+using test::refusedTcpLink;
 
 TEST_F(StartupTest, WithoutSettingsFileEverythingTakesItsDefaultAndTheSixKeysAreWritten) {
     // The default link, serial port 1, does not exist here: its error is shown, then the options.
