@@ -118,8 +118,8 @@ int Nowy::refusal() const {
 
 void Nowy::Command1_Click() {
     const ProgramState& state = m_program.state;
-    if (const int message = refusal(); message != 0) {
-        ui::MsgBox(state.Komunikaty[message], ui::vbOKOnly, state.Komunikaty[message::kErrorTitle]);
+    if (const int refused = refusal(); refused != 0) {
+        ui::MsgBox(state.Komunikaty[refused], ui::vbOKOnly, state.Komunikaty[message::kErrorTitle]);
         return;
     }
     if (write()) {

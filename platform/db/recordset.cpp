@@ -352,7 +352,6 @@ qlonglong Recordset::insertRow(const Edit& edit) {
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(quotedName(*m_table), columns.join(QLatin1Char(',')),
                            marks.join(QLatin1Char(',')));
-        m_insert.reset();
         m_insert = std::make_unique<Statement>(*m_file, sql);
         m_insertFields = edit.changed;
     }

@@ -142,10 +142,9 @@ void DataGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
         hint = PositionAtBottom;
     if (hint == PositionAtTop)
         verticalScrollBar()->setValue(index.row());
-    else if (hint == PositionAtBottom || hint == PositionAtCenter) {
-        const int above = (hint == PositionAtCenter ? height / 2 : height) / m_rowHeight - 1;
-        verticalScrollBar()->setValue(index.row() - std::max(above, 0));
-    }
+    else if (hint == PositionAtBottom || hint == PositionAtCenter)
+        verticalScrollBar()->setValue(index.row() + 1 -
+                                      rowsFitting(hint == PositionAtCenter ? height / 2 : height));
 
     const int width = viewport()->width();
     const int left = m_columnHeader->sectionPosition(index.column());
@@ -304,7 +303,7 @@ void DataGrid::updateGeometries() {
 // The vertical scroll bar counts rows, its range ending where the last rows fill the view; the
 // horizontal one counts pixels.
 void DataGrid::updateScrollRanges() {
-    const int fitting = rowsFitting();
+    const int fitting = rowsFitting(viewport()->height());
     QScrollBar* rows = verticalScrollBar();
     rows->setSingleStep(1);
     rows->setPageStep(fitting);
@@ -318,9 +317,9 @@ void DataGrid::updateScrollRanges() {
     showVerticalOffset();
 }
 
-// How many whole rows the view shows, at least one.
-int DataGrid::rowsFitting() const {
-    return std::max(viewport()->height() / m_rowHeight, 1);
+// How many whole rows a height shows, at least one.
+int DataGrid::rowsFitting(int height) const {
+    return std::max(height / m_rowHeight, 1);
 }
 
 // Moves what the view and the row header show to the vertical offset now due. The pixels already
@@ -424,10 +423,9 @@ void DataGrid::paintEvent(QPaintEvent* event) {
     const QModelIndex current = currentIndex();
     const bool focused = hasFocus() || viewport()->hasFocus();
     for (int row = firstRow; row <= lastRow; ++row) {
-        for (int visual = firstColumn; visual <= lastColumn; ++visual) {
+        for (int visual = visibleColumn(firstColumn, 1); visual >= 0 && visual <= lastColumn;
+             visual = visibleColumn(visual + 1, 1)) {
             const int column = m_columnHeader->logicalIndex(visual);
-            if (m_columnHeader->isSectionHidden(column))
-                continue;
             const QModelIndex index = m_columns.index(row, column);
             QStyleOptionViewItem cell = option;
             cell.rect = visualRect(index);
@@ -444,25 +442,24 @@ void DataGrid::paintEvent(QPaintEvent* event) {
             itemDelegateForIndex(index)->paint(&painter, cell, index);
         }
     }
-    paintGridLines(painter, dirty, firstRow, lastRow, firstColumn, lastColumn);
+    paintGridLines(painter, option, dirty, {firstRow, lastRow}, {firstColumn, lastColumn});
 }
 
-// The lines below each row and right of each column, within the cells' area.
-void DataGrid::paintGridLines(QPainter& painter, const QRect& cells, int firstRow, int lastRow,
-                              int firstColumn, int lastColumn) const {
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
+// The lines below each row and right of each column, within the cells' area; rows and columns
+// are given first and last, columns by their place on screen.
+void DataGrid::paintGridLines(QPainter& painter, const QStyleOptionViewItem& option,
+                              const QRect& cells, std::pair<int, int> rows,
+                              std::pair<int, int> columns) const {
     const auto color =
         static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this));
     painter.setPen(QPen(QColor::fromRgba(color), 1, Qt::SolidLine));
-    for (int row = firstRow; row <= lastRow; ++row) {
+    for (int row = rows.first; row <= rows.second; ++row) {
         const int y = rowTop(row) + m_rowHeight - 1;
         painter.drawLine(cells.left(), y, cells.right(), y);
     }
-    for (int visual = firstColumn; visual <= lastColumn; ++visual) {
+    for (int visual = visibleColumn(columns.first, 1); visual >= 0 && visual <= columns.second;
+         visual = visibleColumn(visual + 1, 1)) {
         const int column = m_columnHeader->logicalIndex(visual);
-        if (m_columnHeader->isSectionHidden(column))
-            continue;
         const int x = m_columnHeader->sectionViewportPosition(column) + columnWidth(column) - 1;
         painter.drawLine(x, cells.top(), x, cells.bottom());
     }

@@ -8,6 +8,8 @@
 
 #include <QAbstractItemView>
 
+#include <utility>
+
 class QHeaderView;
 
 namespace ui {
@@ -72,13 +74,13 @@ protected:
 
 private:
     int rowCount() const { return m_columns.rowCount(); }
-    int rowsFitting() const;
+    int rowsFitting(int height) const;
     void updateScrollRanges();
     void showVerticalOffset();
     void relayout();
     void verticalRangeChanged(int minimum, int maximum);
-    void paintGridLines(QPainter& painter, const QRect& cells, int firstRow, int lastRow,
-                        int firstColumn, int lastColumn) const;
+    void paintGridLines(QPainter& painter, const QStyleOptionViewItem& option, const QRect& cells,
+                        std::pair<int, int> rows, std::pair<int, int> columns) const;
     int visibleColumn(int visual, int step) const;
     void matchColumns();
 

@@ -15,9 +15,9 @@
 #include "platform/ui/toolbar.h"
 #include "platform/ui/topmost.h"
 #include "tests/app/windows/started_program.h"
+#include "tests/support/controls_registration.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/simulated_balance.h"
-#include "tests/support/controls_registration.h"
 
 #include <QDir>
 

@@ -6,9 +6,9 @@
 #include "platform/ui/menu_item.h"
 #include "platform/ui/topmost.h"
 #include "tests/app/windows/started_program.h"
+#include "tests/support/controls_registration.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/simulated_balance.h"
-#include "tests/support/controls_registration.h"
 
 #include <QDir>
 #include <QFile>

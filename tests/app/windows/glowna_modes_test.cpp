@@ -8,9 +8,9 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
 #include "tests/app/windows/started_program.h"
+#include "tests/support/controls_registration.h"
 #include "tests/support/simulated_balance.h"
 #include "tests/support/wait.h"
-#include "tests/support/controls_registration.h"
 
 #include <gtest/gtest.h>
 

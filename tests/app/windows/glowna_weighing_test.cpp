@@ -132,7 +132,7 @@ TEST_F(GlownaWeighingTest, ADroppedLinkDisablesTheCommandsUntilTheReconnectTimer
 }
 
 TEST_F(GlownaWeighingTest, ReadAndTareOverAPseudoTerminalSerialPort) {
-    SimulatedBalance balance(devices().filePath(QStringLiteral("com7")));
+    SimulatedBalance balance(test::ownDeviceFolder().filePath(QStringLiteral("com7")));
     ASSERT_TRUE(balance.ready());
     Glowna& glowna = startWith("Type=2\r\nComm=7\r\nSpeed=9600\r\n");
     ASSERT_TRUE(glowna.MSComm1->CommOpen());
@@ -150,7 +150,7 @@ TEST_F(GlownaWeighingTest, ReadAndTareOverAPseudoTerminalSerialPort) {
 }
 
 TEST_F(GlownaWeighingTest, AVanishedSerialAdapterShowsOneBoxKeepsTheWeighingsAndReconnectsByTheButton) {
-    const QString link = devices().filePath(QStringLiteral("com8"));
+    const QString link = test::ownDeviceFolder().filePath(QStringLiteral("com8"));
     auto balance = std::make_unique<SimulatedBalance>(link);
     ASSERT_TRUE(balance->ready());
     Glowna& glowna = startWith("Type=2\r\nComm=8\r\nSpeed=9600\r\n");

@@ -6,8 +6,6 @@
 #include "tests/support/loopback_peer.h"
 #include "tests/support/program_folder_copy.h"
 
-#include <QDir>
-#include <QFile>
 
 namespace test {
 

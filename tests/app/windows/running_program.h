@@ -15,7 +15,6 @@ namespace test {
 class RunningProgramTest : public ::testing::Test, protected StartedProgram {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(prepareProgramProcess()); }
-    static TempFolder& devices() { return ownDeviceFolder(); }
 };
 
 } // namespace test

@@ -3,11 +3,9 @@
 #include "app/windows/startup.h"
 #include "platform/db/recordset.h"
 #include "platform/profile/app_setting.h"
-#include "tests/support/controls_registration.h"
 #include "tests/support/program_folder_copy.h"
 #include "tests/support/wait.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <stdexcept>

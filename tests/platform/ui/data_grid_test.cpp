@@ -250,8 +250,8 @@ TEST_F(DataGridTest, ScrolledAnywhereShowsAsAFullRepaintAndFindsItsCells) {
     QScrollBar* rowsBar = grid.verticalScrollBar();
     QScrollBar* columnsBar = grid.horizontalScrollBar();
     ASSERT_GT(columnsBar->maximum(), 0);
-    for (const auto [rowsAt, columnsAt] : {std::pair(0, 0), std::pair(50, 37), std::pair(-1, -1),
-                                           std::pair(0, -1), std::pair(120, 0)}) {
+    for (const auto& [rowsAt, columnsAt] : {std::pair(0, 0), std::pair(50, 37), std::pair(-1, -1),
+                                            std::pair(0, -1), std::pair(120, 0)}) {
         rowsBar->setValue(rowsAt < 0 ? rowsBar->maximum() : rowsAt);
         columnsBar->setValue(columnsAt < 0 ? columnsBar->maximum() : columnsAt);
         for (const int below : {1, 2})
