@@ -34,10 +34,6 @@ const QString kCsvExtension = QStringLiteral(".csv");
 // series file worked on, the live store) or in another: such a file is never replaced.
 bool deleteUnlessInUse(const QString& name) {
     const QString path = LocalFileName(name);
-    // The bits of the file itself: what the current user may do says nothing for root.
-    constexpr auto kWritable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (!(QFile::permissions(path) & kWritable))
-        return false;
     try {
         const db::ExclusiveUse alone(path);
     } catch (const rt::RuntimeError&) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/aggregate_query.h"
 #include "platform/db/jet_error.h"
+#include "platform/db/other_processes.h"
 #include "platform/db/stdev_accumulator.h"
 
 #include <QFileInfo>
@@ -46,6 +47,20 @@ void stDevFinal(sqlite3_context* context) {
 
 using FileIdentity = std::pair<dev_t, ino_t>;
 
+struct FileStatus {
+    FileIdentity identity;
+    // By the bits of the file itself: what the current user may do says nothing for root. A
+    // file without them is the user's to keep as it is, never to write, replace or compact.
+    bool writable;
+};
+
+FileStatus statusOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        raiseJet(JetFailure::FileNotFound, path);
+    return {{status.st_dev, status.st_ino}, (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0};
+}
+
 // The files open in this process, by device and inode, so a file replaced under the same name
 // never reaches the connection of its predecessor.
 std::map<FileIdentity, std::weak_ptr<DatabaseFile>>& openFiles() {
@@ -53,34 +68,97 @@ std::map<FileIdentity, std::weak_ptr<DatabaseFile>>& openFiles() {
     return files;
 }
 
-int lockFile(const QString& path, int operation) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        raiseJet(JetFailure::FileNotFound, path);
-    if (::flock(fd, operation | LOCK_NB) != 0) {
-        ::close(fd);
-        raiseJet(JetFailure::FileInUse, path);
-    }
-    return fd;
+std::map<FileIdentity, std::weak_ptr<FileHold>>& fileHolds() {
+    static std::map<FileIdentity, std::weak_ptr<FileHold>> holds;
+    return holds;
 }
 
 } // namespace
 
-DatabaseFile::DatabaseFile(QString path, sqlite3* db, int lockFd)
-    : m_path(std::move(path)), m_db(db), m_lockFd(lockFd),
+// This process's mark on a file that it uses: a descriptor holding a shared or exclusive flock,
+// which other processes of the program test before they compact or replace the file. There is
+// one per file, shared by every connection and exclusive use of it, and it is closed only when
+// the last of them is gone: closing any descriptor of a file drops every POSIX lock the process
+// holds on it, the engine's own included.
+class FileHold {
+public:
+    // Takes the mark; fails when the file is missing, marked by another process, or already
+    // marked by this one in a way that excludes the wanted use, and on a file without a write
+    // bit. An exclusive mark also fails on a file that any other program has open.
+    static std::shared_ptr<FileHold> take(const QString& path, int operation) {
+        const auto [identity, writable] = statusOf(path);
+        if (!writable)
+            raiseJet(JetFailure::ReadOnly, path);
+        std::weak_ptr<FileHold>& entry = fileHolds()[identity];
+        if (auto held = entry.lock()) {
+            if (operation == LOCK_EX || held->m_exclusive)
+                raiseJet(JetFailure::FileInUse, path);
+            return held;
+        }
+        // No connection of this process has the file open, so the descriptor opened here may
+        // be closed again when the mark is refused.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            raiseJet(JetFailure::FileNotFound, path);
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || FileIdentity{status.st_dev, status.st_ino} != identity ||
+            ::flock(fd, operation | LOCK_NB) != 0 ||
+            (operation == LOCK_EX && openInAnotherProcess(identity.first, identity.second))) {
+            ::close(fd);
+            raiseJet(JetFailure::FileInUse, path);
+        }
+        auto hold = std::make_shared<FileHold>(fd, operation == LOCK_EX);
+        entry = hold;
+        return hold;
+    }
+
+    FileHold(int fd, bool exclusive) : m_fd(fd), m_exclusive(exclusive) {}
+    ~FileHold() { ::close(m_fd); }
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+private:
+    int m_fd;
+    bool m_exclusive;
+};
+
+DatabaseFile::DatabaseFile(QString path, sqlite3* db, std::shared_ptr<FileHold> hold)
+    : m_path(std::move(path)), m_db(db), m_hold(std::move(hold)),
       m_aggregates(std::make_unique<AggregateCache>()) {}
 
 DatabaseFile::~DatabaseFile() {
+    // At rest the file is one file again, with the rollback journal: the log is folded in. While
+    // another program has the file open the log stays, and the last one to close folds it in.
+    if (m_logWhileOpen)
+        switchJournal("DELETE");
+    // The connection goes first: the mark's descriptor may be closed only after it.
     sqlite3_close_v2(m_db);
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
+    m_hold.reset();
 }
 
-std::shared_ptr<DatabaseFile> DatabaseFile::connect(const QString& path, int flags, int lockFd) {
+bool DatabaseFile::switchJournal(const char* mode) {
+    // A switch that would wait for another program is left undone rather than keep the user
+    // waiting: the file then keeps the journal it has.
+    sqlite3_busy_timeout(m_db, 0);
+    const QByteArray sql = QByteArrayLiteral("PRAGMA journal_mode = ") + mode;
+    sqlite3_stmt* pragma = nullptr;
+    bool switched = false;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &pragma, nullptr) == SQLITE_OK &&
+        sqlite3_step(pragma) == SQLITE_ROW) {
+        const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0));
+        switched = result && qstricmp(result, mode) == 0;
+    }
+    sqlite3_finalize(pragma);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    return switched;
+}
+
+std::shared_ptr<DatabaseFile> DatabaseFile::connect(const QString& path, int flags,
+                                                    std::shared_ptr<FileHold> hold) {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
                                    flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
-    std::shared_ptr<DatabaseFile> file(new DatabaseFile(path, handle, lockFd));
+    std::shared_ptr<DatabaseFile> file(new DatabaseFile(path, handle, std::move(hold)));
     if (rc != SQLITE_OK)
         file->raiseLast(rc);
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
@@ -93,35 +171,40 @@ std::shared_ptr<DatabaseFile> DatabaseFile::connect(const QString& path, int fla
 }
 
 std::shared_ptr<DatabaseFile> DatabaseFile::open(const QString& path, Use use) {
-    if (!QFileInfo(path).isFile())
-        raiseJet(JetFailure::FileNotFound, path);
-    const int lockFd = use == Use::Shared ? lockFile(path, LOCK_SH) : -1;
-    // Users of one file in this process share one connection, as the provider pools them: its
-    // page cache then serves every reader, and every write is seen at once by the others.
-    struct stat identity {};
-    const bool identified = lockFd >= 0 && ::fstat(lockFd, &identity) == 0;
-    const FileIdentity key{identity.st_dev, identity.st_ino};
-    if (identified) {
-        if (auto shared = openFiles()[key].lock()) {
-            ::close(lockFd);
+    const auto [identity, writable] = statusOf(path);
+    std::shared_ptr<FileHold> hold;
+    if (use == Use::Shared) {
+        // Users of one file in this process share one connection, as the provider pools them:
+        // its page cache then serves every reader, and every write is seen at once by the others.
+        if (auto shared = openFiles()[identity].lock())
             return shared;
-        }
+        hold = FileHold::take(path, LOCK_SH);
+    } else {
+        if (!writable)
+            raiseJet(JetFailure::ReadOnly, path);
+        hold = fileHolds()[identity].lock();
     }
-    auto file = connect(path, SQLITE_OPEN_READWRITE, lockFd);
-    Statement mark(*file, QStringLiteral("PRAGMA application_id"));
-    if (!mark.step() || mark.value(0).toInt() != kFormatMark)
-        raiseJet(JetFailure::UnrecognizedFormat, path);
-    if (identified)
-        openFiles()[key] = file;
+    auto file = connect(path, SQLITE_OPEN_READWRITE, std::move(hold));
+    {
+        Statement mark(*file, QStringLiteral("PRAGMA application_id"));
+        if (!mark.step() || mark.value(0).toInt() != kFormatMark)
+            raiseJet(JetFailure::UnrecognizedFormat, path);
+    }
+    if (use == Use::Shared) {
+        // While this process works on a file it commits to a write-ahead log: a commit then
+        // syncs one file, and other programs read beside the writer without blocking it.
+        file->m_logWhileOpen = file->switchJournal("WAL");
+        openFiles()[identity] = file;
+    }
     return file;
 }
 
 std::shared_ptr<DatabaseFile> DatabaseFile::create(const QString& path) {
     if (QFileInfo::exists(path))
         raiseJet(JetFailure::DatabaseExists, path);
-    auto file = connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, -1);
+    auto file = connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     file->exec(QStringLiteral("PRAGMA application_id = %1").arg(kFormatMark));
-    file->m_lockFd = lockFile(path, LOCK_SH);
+    file->m_hold = FileHold::take(path, LOCK_SH);
     return file;
 }
 
@@ -301,10 +384,8 @@ QVariant Statement::value(int column) const {
     }
 }
 
-ExclusiveUse::ExclusiveUse(const QString& path) : m_fd(lockFile(path, LOCK_EX)) {}
+ExclusiveUse::ExclusiveUse(const QString& path) : m_hold(FileHold::take(path, LOCK_EX)) {}
 
-ExclusiveUse::~ExclusiveUse() {
-    ::close(m_fd);
-}
+ExclusiveUse::~ExclusiveUse() = default;
 
 } // namespace db

@@ -13,6 +13,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class AggregateCache;
+class FileHold;
 
 // The mark in the SQLite header that tells our database files from other SQLite files.
 inline constexpr int kFormatMark = 0x504D4442;
@@ -61,12 +62,17 @@ public:
     [[noreturn]] void raiseLast(int resultCode) const;
 
 private:
-    DatabaseFile(QString path, sqlite3* db, int lockFd);
-    static std::shared_ptr<DatabaseFile> connect(const QString& path, int flags, int lockFd);
+    DatabaseFile(QString path, sqlite3* db, std::shared_ptr<FileHold> hold);
+    static std::shared_ptr<DatabaseFile> connect(const QString& path, int flags,
+                                                 std::shared_ptr<FileHold> hold);
+
+    // Sets the journal mode unless that would wait for another program; true when it is set.
+    bool switchJournal(const char* mode);
 
     QString m_path;
     sqlite3* m_db;
-    int m_lockFd;
+    std::shared_ptr<FileHold> m_hold;
+    bool m_logWhileOpen = false;
     long long m_rewrites = 0;
     std::unique_ptr<AggregateCache> m_aggregates;
 };
@@ -99,7 +105,8 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
-// Holds a file for one user alone; fails as the engine does when anyone has it open.
+// Holds a file for one user alone; fails as the engine does when anyone has it open. A
+// connection opened with Use::AlreadyExclusive while it is held keeps the hold until it closes.
 class ExclusiveUse {
 public:
     explicit ExclusiveUse(const QString& path);
@@ -108,7 +115,7 @@ public:
     ExclusiveUse& operator=(const ExclusiveUse&) = delete;
 
 private:
-    int m_fd;
+    std::shared_ptr<FileHold> m_hold;
 };
 
 } // namespace db

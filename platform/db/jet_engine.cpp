@@ -25,16 +25,6 @@ void syncPath(const QString& path, int flags) {
         db::raiseJet(db::JetFailure::DiskError);
 }
 
-// The copy keeps the journal mode of the file it was made from (the engine's copy always
-// comes out with a rollback journal).
-void keepJournalMode(const db::DatabaseFile& source, const QString& copy) {
-    db::Statement mode(source, QStringLiteral("PRAGMA journal_mode"));
-    if (!mode.step() || mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive))
-        return;
-    const auto target = db::DatabaseFile::open(copy, db::DatabaseFile::Use::AlreadyExclusive);
-    target->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-}
-
 } // namespace
 
 void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& destConnection) {
@@ -55,7 +45,6 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
         db::Statement vacuum(*file, QStringLiteral("VACUUM INTO ?"));
         vacuum.bind(1, scratch);
         vacuum.step();
-        keepJournalMode(*file, scratch);
         syncPath(scratch, O_RDONLY);
         if (::renameat2(AT_FDCWD, QFile::encodeName(scratch).constData(), AT_FDCWD,
                         QFile::encodeName(target).constData(), RENAME_NOREPLACE) != 0)

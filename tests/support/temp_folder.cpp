@@ -30,4 +30,21 @@ bool TempFolder::exists(const QString& name) const {
     return QFileInfo::exists(filePath(name));
 }
 
+namespace {
+
+constexpr auto kWriteBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
+} // namespace
+
+void TempFolder::makeReadOnly(const QString& name) const {
+    const QString path = filePath(name);
+    // The toolkit writes its bits for the current user as the owner's.
+    if (!QFile::setPermissions(path, QFile::permissions(path) & ~(kWriteBits | QFile::WriteUser)))
+        throw std::runtime_error("cannot make " + name.toStdString() + " read-only");
+}
+
+bool TempFolder::hasWriteBit(const QString& name) const {
+    return QFile::permissions(filePath(name)) & kWriteBits;
+}
+
 } // namespace test

@@ -14,6 +14,9 @@ public:
     void write(const QString& name, const QByteArray& content) const;
     QByteArray read(const QString& name) const;
     bool exists(const QString& name) const;
+    // Takes every write bit off a file; and whether it has any, by the bits of the file itself.
+    void makeReadOnly(const QString& name) const;
+    bool hasWriteBit(const QString& name) const;
 
 private:
     QTemporaryDir m_dir;

@@ -45,9 +45,9 @@ TEST_F(CompactionTest, CompactsTheFileInPlaceWithEveryRowAndLeavesTheScratchCopy
 
 TEST_F(CompactionTest, AFileThatIsOpenStaysAsItWasAndTheFailureIsQuiet) {
     addMeasurements("dane.mdb", {1, 2});
-    const QByteArray before = folder.read("dane.mdb");
     db::Recordset open;
     open.Open("pomiary", textOf("dane.mdb"));
+    const QByteArray before = folder.read("dane.mdb");
     compact(dane);
     EXPECT_FALSE(state.BazaSkompaktowana);
     EXPECT_EQ(folder.read("dane.mdb"), before);

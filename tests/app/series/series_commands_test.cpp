@@ -8,10 +8,13 @@
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/series/series_fixture.h"
+#include "tests/support/outside_program.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -250,6 +253,49 @@ TEST_F(SeriesCommandsTest, AFileThatDoesNotOpenLeavesTheSeriesWhereItWas) {
     weigh({{3.0}});
     EXPECT_EQ(rowsOf("dane.mdb"), 3);
     EXPECT_EQ(window.calls.last(), "BindGrid Adodc1");
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    return status.st_ino;
+}
+
+// Another program keeps the file open: it is opened in place, not compacted into a new file, so
+// what that program writes afterwards lands in the series the grid shows.
+TEST_F(SeriesCommandsTest, AFileAnotherProgramHasOpenIsOpenedInPlaceAndItsRowsKept) {
+    const QString path = makeSeriesFile("wspolna.ser", {1.0, 2.0});
+    const auto inode = inodeOf(path);
+    test::OutsideSession other(path);
+    other.run("select count(*) from pomiary;");
+
+    dialogs->answerFileDialog(path);
+    commands.mnuotworz_Click();
+
+    ASSERT_TRUE(bolOldFile);
+    EXPECT_EQ(inodeOf(path), inode);
+    other.run("insert into pomiary (Lp, Masa, Jm) values (3, 3, 'g');");
+    weigh({{4.0}});
+    EXPECT_EQ(other.run("select group_concat(Masa) from pomiary;"), "1.0,2.0,3.0,4.0");
+}
+
+// A file without a write bit is the user's to keep: Open leaves it as it was, mode included,
+// and the series stays where it was.
+TEST_F(SeriesCommandsTest, AFileWithoutAWriteBitIsLeftAsItWasAndTheSeriesStays) {
+    weigh({{1.0}});
+    const QString path = makeSeriesFile("chroniona.ser", {5.0});
+    folder.makeReadOnly("chroniona.ser");
+    const QByteArray before = folder.read("chroniona.ser");
+    dialogs->answerMessageBox(ui::vbNo);
+    dialogs->answerFileDialog(path);
+
+    commands.mnuotworz_Click();
+
+    EXPECT_FALSE(folder.hasWriteBit("chroniona.ser"));
+    EXPECT_EQ(folder.read("chroniona.ser"), before);
+    EXPECT_FALSE(bolOldFile);
+    weigh({{2.0}});
+    EXPECT_EQ(rowsOf("dane.mdb"), 2);
 }
 
 } // namespace

@@ -4,10 +4,18 @@
 #include "platform/db/connection.h"
 #include "platform/db/jet_error.h"
 #include "tests/platform/db/sample_database.h"
+#include "tests/support/outside_program.h"
+
+#include <QFile>
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +51,107 @@ TEST(DatabaseFile, FilesThatAreNotOurDatabasesFailAsAnUnrecognizedFormat) {
                   "Unrecognized database format '" + path + "'.")
             << name.toStdString();
     }
+}
+
+// The users of one file in this process: a further user that comes and goes, and an exclusive
+// use that is refused because the file is open.
+void comeAndGoBeside(const QString& path) {
+    db::DatabaseFile::open(path);
+    EXPECT_THROW(db::ExclusiveUse{path}, rt::RuntimeError);
+}
+
+class SharedWithAnotherProgram : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    QString text = test::createSampleDatabase(folder, "dane.mdb");
+    QString path = folder.filePath("dane.mdb");
+
+    void SetUp() override { db::DatabaseFile::open(path)->exec("PRAGMA journal_mode = WAL"); }
+};
+
+TEST_F(SharedWithAnotherProgram, AnOutsideReaderSeesEveryRowWrittenAfterItLooked) {
+    const auto file = db::DatabaseFile::open(path);
+    test::insertMeasurement(text, 1, 1.5);
+    comeAndGoBeside(path);
+    EXPECT_EQ(test::outsideSql(path, "select count(*) from pomiary;"), "1");
+    test::insertMeasurement(text, 2, 2.5);
+    EXPECT_EQ(test::outsideSql(path, "select count(*) from pomiary;"), "2");
+    EXPECT_TRUE(folder.exists("dane.mdb-wal")) << "the log the program writes is still the file's";
+}
+
+// A writer killed at once after its commits, with another program reading, writing and holding
+// a read transaction between them: every committed row and the outside row are in the file.
+TEST_F(SharedWithAnotherProgram, EveryCommittedRowSurvivesAHardEndAfterOutsideUse) {
+    int committed[2];
+    int proceed[2];
+    ASSERT_EQ(pipe(committed), 0);
+    ASSERT_EQ(pipe(proceed), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        const auto file = db::DatabaseFile::open(path);
+        char byte = 0;
+        for (int lp = 1; lp <= 5; ++lp) {
+            test::insertMeasurement(text, lp, lp * 0.5);
+            comeAndGoBeside(path);
+            (void)!::write(committed[1], &byte, 1);
+            (void)!::read(proceed[0], &byte, 1);
+        }
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(writer, 0);
+    char byte = 0;
+    std::optional<test::OutsideSession> reader;
+    for (int lp = 1; lp <= 5; ++lp) {
+        ASSERT_EQ(::read(committed[0], &byte, 1), 1);
+        if (lp == 2)
+            EXPECT_EQ(test::outsideSql(path, "select count(*) from pomiary;"), "2");
+        if (lp == 3)
+            test::outsideSql(path, "insert into pomiary (Lp, Masa, Jm) values (100, 9, 'g');");
+        if (lp == 4) {
+            reader.emplace(path);
+            EXPECT_EQ(reader->run("begin; select count(*) from pomiary;"), "5");
+        }
+        (void)!::write(proceed[1], &byte, 1);
+    }
+    ::kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    reader.reset();
+    EXPECT_EQ(test::outsideSql(path, "select group_concat(Lp) from (select Lp from pomiary order by Lp);"),
+              "1,2,3,4,5,100");
+}
+
+QString journalModeOf(const QString& path) {
+    return test::outsideSql(path, "pragma journal_mode;");
+}
+
+// While open the file commits to a write-ahead log; closed by its last user it is one file with
+// a rollback journal again, as a copy or a mail of it needs.
+TEST(DatabaseFile, AFileKeepsALogWhileOpenAndRestsAsOneFile) {
+    test::TempFolder folder;
+    const QString text = test::createSampleDatabase(folder);
+    const QString path = folder.filePath("sample.mdb");
+    {
+        const auto file = db::DatabaseFile::open(path);
+        test::insertMeasurement(text, 1, 1.5);
+        EXPECT_EQ(journalModeOf(path), "wal");
+        EXPECT_EQ(test::outsideSql(path, "select count(*) from pomiary;"), "1");
+    }
+    EXPECT_EQ(journalModeOf(path), "delete");
+    EXPECT_FALSE(folder.exists("sample.mdb-wal"));
+    EXPECT_FALSE(folder.exists("sample.mdb-shm"));
+}
+
+// Even for a user the system lets write anything: the program's users of a file all write.
+TEST(DatabaseFile, AFileWithoutAWriteBitIsRefusedAndKeptAsItIs) {
+    test::TempFolder folder;
+    const QString text = test::createSampleDatabase(folder);
+    const QString path = folder.filePath("sample.mdb");
+    folder.makeReadOnly("sample.mdb");
+    const QByteArray before = folder.read("sample.mdb");
+    EXPECT_EQ(failureOf(text), db::jetText(db::JetFailure::ReadOnly, path));
+    EXPECT_FALSE(folder.hasWriteBit("sample.mdb"));
+    EXPECT_EQ(folder.read("sample.mdb"), before);
 }
 
 TEST(DatabaseFile, OpensAFileItCreated) {

@@ -5,8 +5,11 @@
 #include "platform/db/jet_error.h"
 #include "platform/db/recordset.h"
 #include "tests/platform/db/sample_database.h"
+#include "tests/support/outside_program.h"
 
 #include <QFile>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -61,26 +64,24 @@ TEST_F(Compaction, WritesACompleteCopyThatOpensWithEveryRow) {
     EXPECT_FALSE(folder.exists("dane2.mdb.compacting"));
 }
 
-// The engine's copy comes out with a rollback journal; the compacted file keeps the journal mode
-// of its source, so the live store stays on its write-ahead log and a series file stays one file.
-TEST_F(Compaction, TheCopyKeepsTheJournalModeOfItsSource) {
-    const auto journalMode = [](const QString& path) {
-        auto file = db::DatabaseFile::open(path);
-        db::Statement mode(*file, "PRAGMA journal_mode");
-        mode.step();
-        return mode.value(0).toString();
-    };
+// A compacted file is one file at rest, with a rollback journal, whatever journal its source
+// was left with (a write-ahead log after a hard end, for one).
+TEST_F(Compaction, TheCopyIsOneFileWithARollbackJournal) {
+    db::DatabaseFile::open(source, db::DatabaseFile::Use::AlreadyExclusive)
+        ->exec("PRAGMA journal_mode = WAL");
     EXPECT_EQ(failure(), "compacted");
-    EXPECT_EQ(journalMode(target), "delete");
-
-    QFile::remove(target);
-    db::DatabaseFile::open(source)->exec("PRAGMA journal_mode = WAL");
-    EXPECT_EQ(failure(), "compacted");
-    EXPECT_EQ(journalMode(target), "wal");
+    sqlite3* copy = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(target).constData(), &copy), SQLITE_OK);
+    sqlite3_stmt* mode = nullptr;
+    sqlite3_prepare_v2(copy, "PRAGMA journal_mode", -1, &mode, nullptr);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "delete");
+    sqlite3_finalize(mode);
+    sqlite3_close(copy);
     EXPECT_FALSE(folder.exists("dane2.mdb-wal"));
-    db::Recordset copy;
-    copy.Open("pomiary", test::connectionTextFor(target));
-    EXPECT_EQ(copy.RecordCount(), 50);
+    db::Recordset rows;
+    rows.Open("pomiary", test::connectionTextFor(target));
+    EXPECT_EQ(rows.RecordCount(), 50);
 }
 
 TEST_F(Compaction, FailsBeforeAnyChangeOnAFileOpenInThisProcess) {
@@ -112,6 +113,29 @@ TEST_F(Compaction, FailsBeforeAnyChangeOnAFileOpenInAnotherProcess) {
     waitpid(child, nullptr, 0);
     EXPECT_FALSE(folder.exists("dane2.mdb"));
     EXPECT_EQ(failure(), "compacted") << "works once the other process let go";
+}
+
+// Another program on the stock engine that keeps the file open between its statements, as a
+// report tool would: a row it commits after the failed compaction is still in the file.
+TEST_F(Compaction, FailsBeforeAnyChangeOnAFileAnotherProgramHasOpen) {
+    {
+        test::OutsideSession other(source);
+        other.run("select count(*) from pomiary;");
+        EXPECT_EQ(failure(), db::jetText(db::JetFailure::FileInUse, source));
+        EXPECT_FALSE(folder.exists("dane2.mdb"));
+        other.run("insert into pomiary (Lp) values (51);");
+    }
+    EXPECT_EQ(failure(), "compacted") << "works once the other program let go";
+    db::Recordset copy;
+    copy.Open("pomiary", test::connectionTextFor(target));
+    EXPECT_EQ(copy.RecordCount(), 51);
+}
+
+TEST_F(Compaction, LeavesAFileWithoutAWriteBitAsItIs) {
+    folder.makeReadOnly("dane.mdb");
+    EXPECT_EQ(failure(), db::jetText(db::JetFailure::ReadOnly, source));
+    EXPECT_FALSE(folder.hasWriteBit("dane.mdb"));
+    EXPECT_FALSE(folder.exists("dane2.mdb"));
 }
 
 TEST_F(Compaction, FailsOnAMissingOrForeignSourceAndOnAnExistingTarget) {

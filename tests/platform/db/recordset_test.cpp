@@ -160,8 +160,8 @@ TEST_F(RecordsetTest, RequerySeesRowsWrittenByAnotherProcess) {
 }
 
 // A row is on disk once Update returns: a process that dies right after it, without closing
-// anything, leaves the row to every later reader, and the file commits with a journal that is
-// synced in full.
+// anything, leaves the row to every later reader, and the open file commits to a write-ahead
+// log that is synced in full.
 TEST_F(RecordsetTest, AnAddedRowOutlivesAProcessThatDiesRightAfterUpdate) {
     const pid_t child = fork();
     if (child == 0) {
@@ -192,7 +192,7 @@ TEST_F(RecordsetTest, AnAddedRowOutlivesAProcessThatDiesRightAfterUpdate) {
     EXPECT_EQ(settings.value(0).toInt(), 2) << "every commit synced in full";
     db::Statement journal(*rows->file(), "PRAGMA journal_mode");
     ASSERT_TRUE(journal.step());
-    EXPECT_EQ(journal.value(0).toString(), "delete");
+    EXPECT_EQ(journal.value(0).toString(), "wal");
 }
 
 // A table's values are read when asked for, block by block; every row reads as stored, also
