@@ -30,16 +30,18 @@ constexpr int kSaveFlags = 2054;
 const QString kSeriesExtension = QStringLiteral(".ser");
 const QString kCsvExtension = QStringLiteral(".csv");
 
-// Deletes the file unless it is read-only or in use. In use means open in this program (the
-// series file worked on, the live store) or in another: such a file is never replaced.
-bool deleteUnlessInUse(const QString& name) {
+// Makes way for the chosen file unless it is read-only or in use. In use means open in this
+// program (the series file worked on, the live store) or in another: such a file is never
+// replaced. A series file stays until the writer's new one takes its name; a CSV file is
+// deleted, so the export writes a new one.
+bool makeWayFor(const QString& name) {
     const QString path = LocalFileName(name);
     try {
         const db::ExclusiveUse alone(path);
     } catch (const rt::RuntimeError&) {
         return false;
     }
-    return QFile::remove(path);
+    return name.endsWith(kSeriesExtension) || QFile::remove(path);
 }
 
 // What Open switches away from, so a file that does not open leaves the series as it was.
@@ -176,7 +178,7 @@ SaveOutcome SeriesCommands::save() {
     bool writable = true;
     const QString extension = name.right(4);
     if ((extension == kSeriesExtension || extension == kCsvExtension) &&
-        QFileInfo::exists(LocalFileName(name)) && !deleteUnlessInUse(name)) {
+        QFileInfo::exists(LocalFileName(name)) && !makeWayFor(name)) {
         if (!m_bolOldFile) {
             ui::MsgBox(state.Komunikaty[kFileInUse], ui::vbCritical,
                        state.Komunikaty[message::kErrorTitle]);

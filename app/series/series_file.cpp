@@ -3,6 +3,7 @@
 #include "app/acquisition/error_handling.h"
 #include "platform/core/file_name.h"
 #include "platform/core/pump_messages.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/dao.h"
 #include "platform/db/data_control.h"
 #include "platform/db/database_file.h"
@@ -114,12 +115,15 @@ public:
     SeriesFileWriter& operator=(const SeriesFileWriter&) = delete;
 
     SeriesWrite write() {
-        m_database = dao::CreateDatabase(m_file, dao::dbLangPolish, dao::dbEncrypt);
-        // The file is this call's own from here until it is complete: a failure removes it
-        // before it goes on.
+        // The file is built under a name of its own and takes the chosen name only when
+        // complete, so a crash, a cancel or a failure leaves that name as it was.
+        m_database = dao::CreateDatabase(m_built, dao::dbLangPolish, dao::dbEncrypt);
+        // The built file is this call's own: a failure removes it before it goes on.
         bool completed = false;
         try {
             completed = fillFile();
+            if (completed)
+                rt::MoveIntoPlace(m_built, m_file);
         } catch (...) {
             closeAndRemove();
             throw;
@@ -137,13 +141,14 @@ public:
 
 private:
     // Tells whether the copy reached the end of the rows; the file is then complete and closed.
+    // Tables, report and rows are one transaction: a file cut short holds no tables at all.
     bool fillFile() {
+        m_database->BeginTrans();
         createTables();
         copyReport();
         m_pomiary = std::make_unique<PomiaryTable>(m_database->file());
         m_context.window.RepaintWindow();
         showProgress();
-        m_database->BeginTrans();
         if (!copyRows())
             return false;
         m_database->CommitTrans();
@@ -255,7 +260,7 @@ private:
     void closeAndRemove() {
         m_pomiary.reset();
         m_database.reset();
-        QFile::remove(m_file);
+        QFile::remove(m_built);
     }
 
     void cancel() {
@@ -268,6 +273,7 @@ private:
     ProgramState& m_state;
     db::DataControl& m_source;
     QString m_file;
+    QString m_built = rt::NameBeside(m_file);
     std::unique_ptr<dao::Database> m_database;
     std::unique_ptr<PomiaryTable> m_pomiary;
     std::vector<QMetaObject::Connection> m_watches;

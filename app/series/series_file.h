@@ -7,10 +7,11 @@
 
 enum class SeriesWrite { Completed, Cancelled };
 
-// Writes the series file `fileName` (no file of that name exists; the series has rows): its
-// three tables, the first calibration report, and every row of the grid's recordset, rows
-// that arrive while it copies included, with the progress window, where ESC cancels at the
-// next row. A completed write starts a new series. A cancel, a closed progress window or a
-// series replaced under the copy deletes the file and keeps the series. A failure deletes the
-// file this call created and goes to the caller with the series kept.
+// Writes the series file `fileName` (the series has rows): its three tables, the first
+// calibration report, and every row of the grid's recordset, rows that arrive while it copies
+// included, with the progress window, where ESC cancels promptly. The file is built beside
+// `fileName` and takes that name, replacing a file of that name, only when complete; a crash
+// leaves the name as it was. A completed write starts a new series. A cancel, a closed
+// progress window or a series replaced under the copy removes what was built and keeps the
+// series. A failure does the same and goes to the caller.
 [[nodiscard]] SeriesWrite ZapiszSerie(SeriesContext& context, const QString& fileName);

@@ -6,11 +6,14 @@
 #include "platform/shell/shell.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/mouse_pointer.h"
+#include "platform/ui/progress_bar.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/series/series_fixture.h"
 #include "tests/support/outside_program.h"
 
 #include <QFile>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,26 @@ TEST_F(SeriesCommandsTest, AClosedSeriesFileOfTheChosenNameIsReplaced) {
     saveAs("stara.ser");
     EXPECT_EQ(tableOf("stara.ser", "Pomiary").size(), 1);
     EXPECT_EQ(tableOf("stara.ser", "Pomiary")[0][4], 1.0);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(SeriesCommandsTest, ASeriesFileOfTheChosenNameStaysAsItWasWhenTheSaveIsCancelled) {
+    makeSeriesFile("stara.ser", {5.0, 6.0, 7.0});
+    const QList<QVariantList> before = tableOf("stara.ser", "pomiary");
+    weigh({{1.0}, {2.0}});
+    QTimer escape;
+    escape.callOnTimeout([&] {
+        if (pasek.isLoaded() && pasek->ProgressBar1->isVisible()) {
+            escape.stop();
+            QTest::keyClick(pasek->ProgressBar1, Qt::Key_Escape);
+        }
+    });
+    escape.start(0);
+
+    saveAs("stara.ser");
+
+    EXPECT_EQ(tableOf("stara.ser", "pomiary"), before);
+    EXPECT_EQ(gridRows(), 2);
     EXPECT_TRUE(boxes().empty());
 }
 

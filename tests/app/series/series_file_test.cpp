@@ -6,10 +6,15 @@
 #include "platform/ui/progress_bar.h"
 #include "tests/app/series/series_fixture.h"
 
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +35,48 @@ protected:
         for (int i = 0; i < rows.fieldCount(); ++i)
             names << rows.fieldName(i);
         return names;
+    }
+    // Appends `count` weighings to the live store in one statement and shows them in the grid.
+    void fillLiveStore(int count) {
+        db::DatabaseFile::open(folder.filePath("dane.mdb"))
+            ->exec(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "%1) INSERT INTO pomiary (Lp, data, Godzina, Timer, Masa, Jm, LpTekst, "
+                       "Nr_wagi, Opis) SELECT i, 46000.0, 46000.0 + i / 86400.0, i, 100.5, 'g', "
+                       "CAST(i AS TEXT), '1', ' ' FROM n")
+                       .arg(count));
+        controls.Adodc1.Refresh();
+    }
+    // Writes the series file in a child process that is killed (SIGKILL, nothing closed or
+    // cleaned up) at the copy's look at the window events once `rows` rows are in.
+    void killTheWriterAfter(int rows) {
+        const pid_t child = fork();
+        if (child == 0) {
+            QTimer watch;
+            watch.callOnTimeout([&] {
+                if (pasek.isLoaded() && pasek->ProgressBar1->Value() >= rows)
+                    ::kill(::getpid(), SIGKILL);
+            });
+            watch.start(0);
+            (void)ZapiszSerie(context, target());
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    }
+    // The files of the folder that open as a series: with the table Pomiary.
+    QStringList seriesFiles() const {
+        QStringList found;
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) {
+            try {
+                const auto file = db::DatabaseFile::open(folder.filePath(name));
+                db::Statement pomiary(*file, "SELECT count(*) FROM Pomiary");
+                found << name;
+            } catch (const rt::RuntimeError&) {
+            }
+        }
+        return found;
     }
 };
 
@@ -60,6 +107,28 @@ TEST_F(SeriesFileTest, TheFileHoldsEveryRowTheFirstReportAndAnEmptyTempAndANewSe
     EXPECT_FALSE(pasek.isLoaded());
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
     EXPECT_GE(seriesWindow.repaints, 2);
+}
+
+// A series file is whole or absent: a write that dies half way leaves the name as it was, and
+// no file of the folder that opens as a series but its earlier ones.
+TEST_F(SeriesFileTest, AWriterKilledHalfWayLeavesTheNameAsItWas) {
+    constexpr int kRows = 20000;
+    fillLiveStore(kRows);
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing a file" : "a new file");
+        if (replacing)
+            makeSeriesFile("seria.ser", {5.0});
+        const QByteArray before = folder.exists("seria.ser") ? folder.read("seria.ser") : "";
+
+        killTheWriterAfter(kRows / 2);
+
+        EXPECT_EQ(folder.exists("seria.ser"), replacing);
+        if (replacing)
+            EXPECT_EQ(folder.read("seria.ser"), before);
+        const QStringList series =
+            replacing ? QStringList{"dane.mdb", "seria.ser"} : QStringList{"dane.mdb"};
+        EXPECT_EQ(seriesFiles(), series);
+    }
 }
 
 TEST_F(SeriesFileTest, AZeroLengthDescriptionOfTheSourceIsWrittenAsOneBlank) {

@@ -1,0 +1,50 @@
+#include "platform/core/whole_file.h"
+
+#include "platform/core/runtime_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rt {
+
+namespace {
+
+void syncPath(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        raise(kPathFileAccessError, {}, path);
+}
+
+} // namespace
+
+QString NameBeside(const QString& path) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name;
+    do {
+        name = path + QLatin1Char('.');
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+    } while (QFileInfo::exists(name));
+    return name;
+}
+
+void SyncFolderOf(const QString& path) {
+    syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+void MoveIntoPlace(const QString& built, const QString& path) {
+    syncPath(built, O_RDONLY);
+    if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(path).constData()) != 0)
+        raise(kPathFileAccessError, {}, path);
+    SyncFolderOf(path);
+}
+
+} // namespace rt

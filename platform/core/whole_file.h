@@ -1,0 +1,22 @@
+#pragma once
+// A file the user keeps appears whole or not at all: its content is built under a name of its
+// own in the same folder and moved onto the file's name only when complete, so a crash or a
+// failure leaves the name as it was.
+#include <QString>
+
+namespace rt {
+
+// A name in the folder of `path` that no file has yet: the file's name, a dot and six random
+// letters or digits.
+QString NameBeside(const QString& path);
+
+// Makes the move of a file into `path`'s folder outlive a crash. Fails with a path/file access
+// error (75).
+void SyncFolderOf(const QString& path);
+
+// Moves the complete file `built` onto `path`, replacing a file of that name in one step, once
+// its content is on disk; the move is on disk when this returns. Fails with a path/file access
+// error (75); a file that could not be moved leaves both names as they were.
+void MoveIntoPlace(const QString& built, const QString& path);
+
+} // namespace rt
