@@ -8,12 +8,14 @@
 #include "platform/core/locale_number.h"
 #include "platform/core/runtime_error.h"
 #include "platform/core/user_locale.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/data_control.h"
 #include "platform/shell/shell.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -64,18 +66,26 @@ QString rowsText(db::Recordset& rows) {
     return text;
 }
 
-// Appends the bytes; a failed write takes back what it added, so the file is as it was.
+// Appends the bytes whole or not at all: the file's content and the new bytes are written to a
+// file beside it, which takes its name only when complete. A failure or a crash thus leaves the
+// file as it was, or absent when it was new; cutting a failed append back would not outlive a
+// crash half way. Only a regular file is replaced: a device or a pipe is refused.
 void appendToFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        rt::raise(QFileInfo(path).dir().exists() ? rt::kPathFileAccessError : rt::kPathNotFound, {},
-                  path);
-    const qint64 sizeBefore = file.size();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.resize(sizeBefore);
+    const QFileInfo existing(path);
+    QFile old(path);
+    QSaveFile file(path);
+    if ((existing.exists() && !(existing.isFile() && old.open(QIODevice::ReadOnly))) ||
+        !file.open(QIODevice::WriteOnly))
+        rt::raise(existing.dir().exists() ? rt::kPathFileAccessError : rt::kPathNotFound, {}, path);
+    constexpr qint64 kChunk = 1 << 20;
+    for (QByteArray chunk; old.isOpen() && !(chunk = old.read(kChunk)).isEmpty();)
+        file.write(chunk);
+    file.write(bytes);
+    // Written bytes wait in a buffer, and a commit that fails to write them still renames, so
+    // the buffer is written and checked first.
+    if (old.error() != QFileDevice::NoError || !file.flush() || !file.commit())
         rt::raise(rt::kDeviceIoError, {}, path);
-    }
-    file.close();
+    rt::SyncFolderOf(path);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 
 namespace {
@@ -140,6 +141,19 @@ FullDisk::FullDisk() {
 
 FullDisk::~FullDisk() {
     diskFull = false;
+}
+
+// The process's file size limit at 0 fails every write to a regular file with EFBIG, as a full
+// disk fails it with ENOSPC; the signal that comes with it is ignored meanwhile.
+FullDiskForFiles::FullDiskForFiles() : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &m_limit);
+    const rlimit full{0, m_limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+}
+
+FullDiskForFiles::~FullDiskForFiles() {
+    setrlimit(RLIMIT_FSIZE, &m_limit);
+    std::signal(SIGXFSZ, m_signal);
 }
 
 } // namespace test

@@ -2,6 +2,8 @@
 // A full disk for the database engine: while a FullDisk object lives, every write the engine
 // makes to a file fails as it does when the disk has no space left, so the store runs its real
 // failure path. The engine's own file layer is wrapped for the whole test program to do this.
+#include <sys/resource.h>
+
 namespace test {
 
 class FullDisk {
@@ -10,6 +12,21 @@ public:
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
+};
+
+// A full disk for plain files: while a FullDiskForFiles object lives, every write of this
+// process to a regular file fails (the process may keep no file larger than 0 bytes), so a
+// writer runs its real failure path; creating, renaming and removing files still work.
+class FullDiskForFiles {
+public:
+    FullDiskForFiles();
+    ~FullDiskForFiles();
+    FullDiskForFiles(const FullDiskForFiles&) = delete;
+    FullDiskForFiles& operator=(const FullDiskForFiles&) = delete;
+
+private:
+    rlimit m_limit{};
+    void (*m_signal)(int) = nullptr;
 };
 
 } // namespace test

@@ -5,6 +5,9 @@
 #include "platform/db/recordset.h"
 #include "platform/shell/shell.h"
 #include "tests/app/series/series_fixture.h"
+#include "tests/support/full_disk.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,30 @@ TEST_F(CsvExportTest, AFileThatCannotBeWrittenFailsWithNothingWrittenAndNoViewer
     // A full disk: nothing of the export stays.
     EXPECT_THROW(EksportCSV(state, controls.Adodc1, "/dev/full"), rt::RuntimeError);
     EXPECT_TRUE(shell->started().empty());
+}
+
+// A new file does not appear, an existing one keeps its bytes, and nothing is left beside them;
+// the next export to the new name still starts it with the header.
+TEST_F(CsvExportTest, AnExportThatFailsOnAFullDiskLeavesEveryFileAsItWas) {
+    state.FastExportEnabled = true;
+    weigh({{1.0}});
+    folder.write("stary.csv", "stare\r\n");
+    // A first export writes the header's keys into the language file, so the full disk meets
+    // only the export's own file.
+    exportTo("probny.csv");
+    const auto csvFiles = [&] { return QDir(folder.path()).entryList({"*.csv*"}, QDir::Files); };
+    const QStringList files = csvFiles();
+    {
+        const test::FullDiskForFiles full;
+        for (const char* name : {"nowy.csv", "stary.csv"})
+            EXPECT_THROW(exportTo(name), rt::RuntimeError) << name;
+    }
+    EXPECT_FALSE(folder.exists("nowy.csv"));
+    EXPECT_EQ(folder.read("stary.csv"), "stare\r\n");
+    EXPECT_EQ(csvFiles(), files);
+
+    exportTo("nowy.csv");
+    EXPECT_TRUE(folder.read("nowy.csv").startsWith(kHeader));
 }
 
 TEST_F(CsvExportTest, AnEmptySeriesWritesNothing) {
