@@ -1,5 +1,7 @@
 #include "platform/core/timestamp.h"
 
+#include "platform/core/runtime_error.h"
+
 #include <cmath>
 
 namespace rt {
@@ -7,6 +9,9 @@ namespace rt {
 namespace {
 const QDate kEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
+// 1 January 100 and 31 December 9999, in days from the epoch.
+constexpr long long kFirstDay = -657434;
+constexpr long long kLastDay = 2958465;
 } // namespace
 
 double ToTimeStamp(const QDateTime& dateTime) {
@@ -16,16 +21,25 @@ double ToTimeStamp(const QDateTime& dateTime) {
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-QDateTime FromTimeStamp(double timeStamp) {
+DateAndTime DateAndTimeOf(double timeStamp) {
+    // Written so that NaN fails too; inside these bounds the whole days fit any integer.
+    if (!(timeStamp > kFirstDay - 1 && timeStamp < kLastDay + 1))
+        raise(kOverflow);
     const double wholeDays = std::trunc(timeStamp);
-    const double fraction = std::fabs(timeStamp - wholeDays);
-    long long ms = std::llround(fraction * kMsPerDay);
     long long days = static_cast<long long>(wholeDays);
+    long long ms = std::llround(std::fabs(timeStamp - wholeDays) * kMsPerDay);
     if (ms >= static_cast<long long>(kMsPerDay)) {
         ms -= static_cast<long long>(kMsPerDay);
         days += timeStamp < 0 ? -1 : 1;
     }
-    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    if (days < kFirstDay || days > kLastDay)
+        raise(kOverflow);
+    return {kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};
+}
+
+QDateTime FromTimeStamp(double timeStamp) {
+    const DateAndTime parts = DateAndTimeOf(timeStamp);
+    return QDateTime(parts.date, parts.time);
 }
 
 } // namespace rt

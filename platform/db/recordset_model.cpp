@@ -1,5 +1,6 @@
 #include "platform/db/recordset_model.h"
 
+#include "platform/core/runtime_error.h"
 #include "platform/db/data_control.h"
 
 namespace db {
@@ -50,7 +51,13 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     const Recordset* recordset = m_control ? m_control->recordset() : nullptr;
     if (!recordset || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return recordset->valueAt(index.row(), index.column());
+    // A value the program cannot see (a date no time stamp stands for, in a crafted file) shows
+    // as an empty cell: nothing may be thrown into the painting of the grid.
+    try {
+        return recordset->valueAt(index.row(), index.column());
+    } catch (const rt::RuntimeError&) {
+        return {};
+    }
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {

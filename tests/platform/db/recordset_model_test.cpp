@@ -65,4 +65,24 @@ TEST(RecordsetModel, AHundredThousandRowsAreShownFromTheCopyAtOnce) {
     EXPECT_EQ(model.data(model.index(99999, 0)).toInt(), 100000);
 }
 
+// A crafted file may hold a date no time stamp stands for; the grid shows that cell empty and
+// the others as they are, and painting it raises nothing.
+TEST(RecordsetModel, ADateOutsideTheDatesATimeStampHoldsShowsAsAnEmptyCell) {
+    test::TempFolder folder;
+    const QString text = test::createSampleDatabase(folder);
+    db::DatabaseFile::open(folder.filePath("sample.mdb"))
+        ->exec("INSERT INTO pomiary (Lp, data, Masa) VALUES (1, 1e300, 2.5)");
+    db::DataControl adodc;
+    adodc.setConnectionString(text);
+    adodc.setRecordSource("select * from pomiary;");
+    adodc.Refresh();
+    db::RecordsetModel model(&adodc);
+    QTableView grid;
+    grid.setModel(&model);
+    grid.show();
+    EXPECT_EQ(model.data(model.index(0, 1)), QVariant());
+    EXPECT_EQ(model.data(model.index(0, 4)).toDouble(), 2.5);
+    EXPECT_FALSE(grid.grab().isNull());
+}
+
 } // namespace
