@@ -1,8 +1,10 @@
 #include "app/series/ustaw_wykres.h"
 
 #include "app/core/data_controls.h"
+#include "app/core/program_state.h"
 #include "app/series/chart_settings.h"
 #include "app/series/wykres.h"
+#include "platform/core/format_pattern.h"
 #include "platform/db/recordset.h"
 #include "platform/db/recordset_model.h"
 #include "platform/ui/chart.h"
@@ -48,6 +50,8 @@ void UstawWykres(const ProgramState& state, DataControls& data, Wykres& wykres) 
         chart.setDataSource(wykres.chartRows());
     }
 
+    // The value axis writes masses with as many decimals as the grid shows them.
+    chart.setValueDecimals(PatternDecimals(state.MasaFormat));
     chart.setValueAutoScale(number(state, kOYAuto) != 0);
     if (!chart.ValueAutoScale()) {
         chart.setMajorDivision(10);

@@ -55,25 +55,44 @@ Digits roundedDigits(double value, int decimals) {
     return result;
 }
 
-QString formatNumber(double value, const QString& pattern) {
+// The run of a number pattern from its first to its last digit placeholder or point, split at
+// the point; first is -1 when the pattern has no digits.
+struct NumberBody {
     qsizetype first = -1;
     qsizetype last = -1;
+    QString wholePart;
+    QString fractionPart;
+
+    int decimals() const {
+        return static_cast<int>(fractionPart.count(u'0') + fractionPart.count(u'#'));
+    }
+};
+
+NumberBody numberBody(const QString& pattern) {
+    NumberBody body;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         if (isDigitPlaceholder(pattern[i]) || pattern[i] == u'.') {
-            if (first < 0)
-                first = i;
-            last = i;
+            if (body.first < 0)
+                body.first = i;
+            body.last = i;
         }
     }
-    if (first < 0)
+    if (body.first < 0)
+        return body;
+    const QString digits = pattern.mid(body.first, body.last - body.first + 1);
+    const qsizetype pointAt = digits.indexOf(u'.');
+    body.wholePart = pointAt < 0 ? digits : digits.left(pointAt);
+    body.fractionPart = pointAt < 0 ? QString() : digits.mid(pointAt + 1);
+    return body;
+}
+
+QString formatNumber(double value, const QString& pattern) {
+    const NumberBody body = numberBody(pattern);
+    if (body.first < 0)
         return pattern;
-    const QString body = pattern.mid(first, last - first + 1);
-    const qsizetype pointAt = body.indexOf(u'.');
-    const QString wholePart = pointAt < 0 ? body : body.left(pointAt);
-    const QString fractionPart = pointAt < 0 ? QString() : body.mid(pointAt + 1);
-    const int decimals = static_cast<int>(fractionPart.count(u'0') + fractionPart.count(u'#'));
-    const int minimumDecimals = static_cast<int>(fractionPart.count(u'0'));
-    const int minimumWhole = static_cast<int>(wholePart.count(u'0'));
+    const int decimals = body.decimals();
+    const int minimumDecimals = static_cast<int>(body.fractionPart.count(u'0'));
+    const int minimumWhole = static_cast<int>(body.wholePart.count(u'0'));
 
     Digits digits = roundedDigits(value, decimals);
     if (digits.whole.size() < minimumWhole)
@@ -87,7 +106,7 @@ QString formatNumber(double value, const QString& pattern) {
     const QString allDigits = digits.whole + digits.fraction;
     const bool shownAsZero = allDigits.count(u'0') == allDigits.size();
     const QString sign = (value < 0 && !shownAsZero) ? QStringLiteral("-") : QString();
-    return sign + pattern.left(first) + number + pattern.mid(last + 1);
+    return sign + pattern.left(body.first) + number + pattern.mid(body.last + 1);
 }
 
 QString padded(int number, qsizetype width) {
@@ -159,4 +178,8 @@ QString FormatPattern(double value, const QString& pattern) {
 
 QString FormatPattern(const QDateTime& value, const QString& pattern) {
     return formatDateTime(value, pattern);
+}
+
+int PatternDecimals(const QString& pattern) {
+    return numberBody(pattern).decimals();
 }

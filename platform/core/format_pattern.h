@@ -17,3 +17,6 @@
 
 QString FormatPattern(double value, const QString& pattern);
 QString FormatPattern(const QDateTime& value, const QString& pattern);
+
+// The most decimals a number pattern writes: its "0" and "#" after the decimal point.
+int PatternDecimals(const QString& pattern);

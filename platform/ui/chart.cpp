@@ -1,5 +1,6 @@
 #include "platform/ui/chart.h"
 
+#include "platform/core/user_locale.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/twips.h"
 
@@ -25,6 +26,14 @@ QColor seriesColour(std::size_t series) {
     return kSeriesColours[series % std::size(kSeriesColours)];
 }
 
+// The decimals that tell ticks a step apart: 0.002 needs 3, 0.5 needs 1, 2 needs none.
+int decimalsFor(double step) {
+    constexpr int kMostDecimals = 10;
+    if (!(step > 0))
+        return 0;
+    return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, kMostDecimals);
+}
+
 } // namespace
 
 Chart::Chart(QWidget* parent)
@@ -34,7 +43,8 @@ Chart::Chart(QWidget* parent)
     drawing->legend()->hide();
     drawing->setMargins(QMargins(4, 4, 4, 4));
     drawing->setBackgroundRoundness(0);
-    m_valueAxis->setLabelFormat(QStringLiteral("%g"));
+    // The value labels are written by the chart's locale, which follows the user's.
+    drawing->setLocalizeNumbers(true);
     m_categoryAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     drawing->addAxis(m_categoryAxis, Qt::AlignBottom);
     drawing->addAxis(m_valueAxis, Qt::AlignLeft);
@@ -152,6 +162,11 @@ void Chart::setValueMaximum(double value) {
     placeValueAxis();
 }
 
+void Chart::setValueDecimals(int decimals) {
+    m_valueDecimals = decimals;
+    placeValueAxis();
+}
+
 double Chart::shownMinimum() const {
     return m_valueAxis->min();
 }
@@ -166,6 +181,7 @@ void Chart::placeValueAxis() {
     if (!m_autoScale && m_maximum > m_minimum) {
         m_valueAxis->setRange(m_minimum, m_maximum);
         m_valueAxis->setTickCount(std::clamp(m_majorDivision, 1, 100) + 1);
+        labelValueAxis();
         return;
     }
     double low = 0;
@@ -192,6 +208,19 @@ void Chart::placeValueAxis() {
     m_valueAxis->setTickCount(5);
     m_valueAxis->setRange(low, high);
     m_valueAxis->applyNiceNumbers();
+    labelValueAxis();
+}
+
+// Every tick with the same decimals and the user's decimal separator, without grouping, as the
+// grid writes masses.
+void Chart::labelValueAxis() {
+    QLocale locale = rt::UserLocale();
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    chart()->setLocale(locale);
+    const double step =
+        (m_valueAxis->max() - m_valueAxis->min()) / std::max(m_valueAxis->tickCount() - 1, 1);
+    const int decimals = std::max(m_valueDecimals, decimalsFor(step));
+    m_valueAxis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
 }
 
 void Chart::setDivisionsPerLabel(int divisions) {

@@ -37,6 +37,10 @@ public:
     void setMajorDivision(int divisions);
     void setValueMinimum(double value);
     void setValueMaximum(double value);
+    // The decimals of every value label, written with the user's decimal separator; more when
+    // the ticks lie closer than these decimals tell apart.
+    void setValueDecimals(int decimals);
+    int ValueDecimals() const { return m_valueDecimals; }
     // The range the value axis shows now.
     double shownMinimum() const;
     double shownMaximum() const;
@@ -72,6 +76,7 @@ private:
     void setTable(std::vector<QString> labels, std::vector<std::vector<double>> values);
     void redraw();
     void placeValueAxis();
+    void labelValueAxis();
     void placeCategoryAxis();
 
     QValueAxis* m_valueAxis;
@@ -84,6 +89,7 @@ private:
     int m_majorDivision = 5;
     double m_minimum = 0;
     double m_maximum = 100;
+    int m_valueDecimals = 0;
     bool m_categoryAutoScale = true;
     int m_divisionsPerLabel = 1;
     int m_divisionsPerTick = 1;

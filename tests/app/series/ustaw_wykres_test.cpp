@@ -98,6 +98,16 @@ TEST_F(UstawWykresTest, TheValueAxisIsFixedOnlyWhenNotAutomatic) {
     EXPECT_GT(chart().shownMinimum(), -1.5);
 }
 
+TEST_F(UstawWykresTest, TheValueAxisWritesTheDecimalsOfTheMassFormat) {
+    fixture.addWeighings(3);
+    for (const auto& [format, decimals] :
+         {std::pair{"#0.0000", 4}, std::pair{"0.00000", 5}, std::pair{"#0.00", 2}}) {
+        fixture.state.MasaFormat = QString::fromLatin1(format);
+        draw();
+        EXPECT_EQ(chart().ValueDecimals(), decimals) << format;
+    }
+}
+
 TEST_F(UstawWykresTest, NothingStoredStillDrawsTheWeighings) {
     fixture.addWeighings(3);
     draw();

@@ -52,6 +52,14 @@ TEST_F(FormatPatternTest, NumberPatternsWriteTheirDigitsRoundedToTheirDecimals) 
             << c.value << " by " << c.pattern.toStdString();
 }
 
+TEST(PatternDecimals, CountsTheDigitPlacesAfterThePoint) {
+    const std::pair<const char*, int> cases[] = {
+        {"#0.0000", 4}, {"0.00000", 5}, {"0.0#", 2}, {"#.00", 2}, {"0", 0}, {"#0.0 g", 1}, {"", 0},
+    };
+    for (const auto& [pattern, decimals] : cases)
+        EXPECT_EQ(PatternDecimals(QString::fromLatin1(pattern)), decimals) << pattern;
+}
+
 TEST_F(FormatPatternTest, AMassNextToTheLargestDoubleIsWrittenAsDigitsThatReadBack) {
     const QString text = FormatPattern(1.7976931348623157e308, "#0.0000");
     EXPECT_TRUE(text.startsWith("179769313486231000")) << text.toStdString();

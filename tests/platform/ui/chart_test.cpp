@@ -2,13 +2,21 @@
 // and the mouse-down event.
 #include "platform/ui/chart.h"
 
+#include "platform/core/user_locale.h"
 #include "platform/ui/key_codes.h"
 #include "tests/support/grab_window.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QGraphicsTextItem>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +27,24 @@ std::vector<QVariantList> table(int rows) {
     for (int r = 0; r < rows; ++r)
         data.push_back({QStringLiteral("%1 ").arg(r + 1), 10.0 + r, 20.0, 5.0});
     return data;
+}
+
+// The texts of the value axis, bottom to top: the labels left of the plot area (its title is
+// empty).
+QStringList valueAxisLabels(ui::Chart& chart) {
+    QCoreApplication::processEvents();
+    const QRectF plot = chart.chart()->plotArea();
+    std::map<double, QString> byHeight;
+    for (QGraphicsItem* item : chart.scene()->items()) {
+        const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (text != nullptr && text->isVisible() && !text->toPlainText().isEmpty() &&
+            text->sceneBoundingRect().right() <= plot.left())
+            byHeight[-text->sceneBoundingRect().center().y()] = text->toPlainText();
+    }
+    QStringList labels;
+    for (const auto& [height, label] : byHeight)
+        labels << label;
+    return labels;
 }
 
 TEST(Chart, ATableGivesRowLabelsAndOneSeriesPerFurtherColumn) {
@@ -73,6 +99,45 @@ TEST(Chart, AFixedValueAxisNeedsARangeElseItScalesItself) {
     chart.setChartData({{"1", 7.0}});
     EXPECT_LT(chart.shownMinimum(), 7);
     EXPECT_GT(chart.shownMaximum(), 7);
+}
+
+TEST(Chart, ValueLabelsCarryTheGivenDecimalsOnEveryTickWithTheLocalesSeparator) {
+    struct Case {
+        QLocale locale;
+        int decimals;
+        std::vector<double> masses;
+        const char* label; // the pattern every label matches
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Polish, QLocale::Poland), 4, {100, 100.002, 100.004}, R"(^\d+,\d{4}$)"},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         4,
+         {100, 100.002, 100.004},
+         R"(^\d+\.\d{4}$)"},
+        {QLocale(QLocale::German, QLocale::Germany), 2, {1200, 1300, 1500}, R"(^\d{4},\d{2}$)"},
+        // Fewer decimals than the ticks lie apart would show equal labels: the ticks decide.
+        {QLocale(QLocale::Polish, QLocale::Poland), 1, {100.001, 100.004}, R"(^100,\d{3}$)"},
+    };
+    const auto restore = qScopeGuard([] { rt::resetUserLocale(); });
+    for (const Case& c : cases) {
+        rt::setUserLocale(c.locale);
+        ui::Chart chart;
+        chart.resize(600, 330);
+        chart.setValueDecimals(c.decimals);
+        std::vector<QVariantList> rows;
+        for (double mass : c.masses)
+            rows.push_back({QStringLiteral("%1 ").arg(rows.size() + 1), mass});
+        chart.setChartData(rows);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        const QStringList labels = valueAxisLabels(chart);
+        ASSERT_GE(labels.size(), 3) << c.label;
+        const QRegularExpression pattern(QString::fromLatin1(c.label));
+        for (const QString& label : labels)
+            EXPECT_TRUE(pattern.match(label).hasMatch()) << c.label << " " << label.toStdString();
+        EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size())
+            << labels.join(" ").toStdString();
+    }
 }
 
 TEST(Chart, EveryNthRowIsLabelledAndNoneIsLeftUnlabelledForZero) {
