@@ -39,6 +39,9 @@ int decimalsFor(double step) {
 Chart::Chart(QWidget* parent)
     : QChartView(parent), m_valueAxis(new QValueAxis), m_categoryAxis(new QCategoryAxis) {
     setRenderHint(QPainter::Antialiasing);
+    // A series repaints only its own bounds, which the markers at its ends reach past: a redraw
+    // left pieces of old markers there. The whole chart is painted afresh instead.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     QChart* drawing = chart();
     drawing->legend()->hide();
     drawing->setMargins(QMargins(4, 4, 4, 4));

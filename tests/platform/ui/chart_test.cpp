@@ -1,5 +1,5 @@
-// The chart component: data as a table or bound to a model, the value axis, the category labels
-// and the mouse-down event.
+// The chart component: data as a table or bound to a model, the value axis, the category labels,
+// what a redraw leaves on screen and the mouse-down event.
 #include "platform/ui/chart.h"
 
 #include "platform/core/user_locale.h"
@@ -11,6 +11,7 @@
 #include <QGraphicsTextItem>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -45,6 +46,16 @@ QStringList valueAxisLabels(ui::Chart& chart) {
     for (const auto& [height, label] : byHeight)
         labels << label;
     return labels;
+}
+
+// What a shown chart has on screen now, after its pending paints.
+QImage onScreen(ui::Chart& chart) {
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    return chart.screen()
+        ->grabWindow(chart.winId(), 0, 0, chart.width(), chart.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 TEST(Chart, ATableGivesRowLabelsAndOneSeriesPerFurtherColumn) {
@@ -137,6 +148,46 @@ TEST(Chart, ValueLabelsCarryTheGivenDecimalsOnEveryTickWithTheLocalesSeparator) 
             EXPECT_TRUE(pattern.match(label).hasMatch()) << c.label << " " << label.toStdString();
         EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size())
             << labels.join(" ").toStdString();
+    }
+}
+
+TEST(Chart, ARedrawShowsExactlyTheNewPointsAsAFreshChartDrawsThem) {
+    // The same number of rows on a fixed scale: only the points move from one drawing to the next.
+    const auto points = [](int seed) {
+        std::vector<QVariantList> rows;
+        for (int r = 0; r < 12; ++r)
+            rows.push_back(
+                {QStringLiteral("%1 ").arg(r + 1), 5.0 + (r * 7 + seed * 11) % 23, 27.0, 3.0});
+        return rows;
+    };
+    const auto drawn = [](ui::Chart& chart) {
+        chart.resize(600, 330);
+        chart.setValueAutoScale(false);
+        chart.setValueMinimum(0);
+        chart.setValueMaximum(30);
+        chart.setDivisionsPerLabel(2);
+    };
+    ui::Chart chart;
+    drawn(chart);
+    chart.setChartData(points(0));
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    onScreen(chart);
+    for (int seed = 1; seed <= 3; ++seed) {
+        chart.setChartData(points(seed));
+        const QImage redrawn = onScreen(chart);
+        ui::Chart fresh;
+        drawn(fresh);
+        fresh.setChartData(points(seed));
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        const QImage expected = onScreen(fresh);
+        // A mismatch is kept to look at.
+        if (redrawn != expected) {
+            redrawn.save(QDir::temp().filePath(QStringLiteral("chart_redrawn_%1.png").arg(seed)));
+            expected.save(QDir::temp().filePath(QStringLiteral("chart_fresh_%1.png").arg(seed)));
+        }
+        EXPECT_TRUE(redrawn == expected) << "redraw " << seed;
     }
 }
 
