@@ -84,7 +84,9 @@ Glowna::Glowna(Program& program)
     Frame1 = add<ui::Frame>("Frame1", {90, 450, 7740, 5175}, QStringLiteral("Tabela pomiarow:"));
     DataGrid1 = addIn<ui::DataGrid>(Frame1, "DataGrid1", {120, 240, 7545, 4815});
     // Widths that let all seven columns fit the grid, their captions, a date and a mass of the
-    // series shown whole in every supplied language; the description takes the rest.
+    // series shown whole in every supplied language; the description takes the rest. Its own
+    // width is the least it keeps: room for its caption, and little enough that all seven still
+    // fit beside the vertical scroll bar and row numbers of up to six digits.
     DataGrid1->AddColumn(QStringLiteral("Lp"), QStringLiteral("Lp"), {}, 600);
     DataGrid1->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), {}, 1200);
     DataGrid1->AddColumn(QStringLiteral("Godzina"), QStringLiteral("Godzina"),
@@ -93,7 +95,7 @@ Glowna::Glowna(Program& program)
     DataGrid1->AddColumn(QStringLiteral("Odczyt"), QStringLiteral("Masa"),
                          QStringLiteral("0.00000"), 1350);
     DataGrid1->AddColumn(QStringLiteral("Jm"), QStringLiteral("Jm"), {}, 630);
-    DataGrid1->AddColumn(QStringLiteral("Opis"), QStringLiteral("opis"));
+    DataGrid1->AddColumn(QStringLiteral("Opis"), QStringLiteral("opis"), {}, 1080);
     DataGrid1->setFormatter(formatCell);
 
     createStatistics();

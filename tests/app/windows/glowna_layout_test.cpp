@@ -15,7 +15,12 @@
 #include "platform/ui/twips.h"
 #include "tests/support/grab_window.h"
 
+#include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +101,77 @@ TEST_F(GlownaLayout, GridColumnsHaveCaptionsFieldsAndFormats) {
         EXPECT_EQ(window.DataGrid1->Column(i).caption, expected[i].caption);
         EXPECT_EQ(window.DataGrid1->Column(i).dataField, expected[i].dataField);
         EXPECT_EQ(window.DataGrid1->Column(i).format, expected[i].format);
+    }
+}
+
+// Rows of table "pomiary" as the live store gives them (a date, a time of day, a mass, a unit),
+// as many as asked for, each made when it is shown.
+class Weighings : public QAbstractTableModel {
+public:
+    void setCount(int count) {
+        beginResetModel();
+        m_count = count;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& = {}) const override { return m_count; }
+    int columnCount(const QModelIndex& = {}) const override { return kFields.size(); }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return kFields.at(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        const int row = index.row();
+        switch (index.column()) {
+        case 0:
+            return row + 1;
+        case 1:
+            return QDate(2026, 12, 17).startOfDay();
+        case 2:
+            return QDateTime(QDate(1899, 12, 30), QTime(10, 0).addSecs(row % 3600));
+        case 3:
+            return row * 5;
+        case 4:
+            return 100.12345 + row % 100;
+        case 5:
+            return QStringLiteral("g");
+        case 9:
+            return QStringLiteral(" ");
+        default:
+            return {};
+        }
+    }
+
+private:
+    inline static const QStringList kFields = {"Lp", "data",    "Godzina", "Timer",  "Masa",
+                                               "Jm", "LpTekst", "Nr_wagi", "status", "Opis"};
+    int m_count = 0;
+};
+
+TEST_F(GlownaLayout, TheSevenColumnsFitBesideTheVerticalScrollBar) {
+    Weighings rows;
+    ui::DataGrid& grid = *window.DataGrid1;
+    grid.setDataSource(&rows);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Past a screenful, with row numbers of two to six digits.
+    for (const int count : {30, 120, 1200, 12000, 120000}) {
+        rows.setCount(count);
+        // The scroll bars come and go by posted layouts.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        test::grabToPng(&window,
+                        QDir::temp().filePath(QStringLiteral("glowna_%1_rows.png").arg(count)));
+        EXPECT_TRUE(grid.verticalScrollBar()->isVisible()) << count;
+        EXPECT_FALSE(grid.horizontalScrollBar()->isVisible()) << count;
+        const QHeaderView* header = grid.horizontalHeader();
+        const int opis = header->logicalIndex(6);
+        EXPECT_EQ(rows.headerData(opis, Qt::Horizontal, Qt::DisplayRole).toString(), "Opis");
+        EXPECT_LE(header->sectionViewportPosition(opis) + header->sectionSize(opis),
+                  grid.viewport()->width())
+            << count;
     }
 }
 
