@@ -1,7 +1,11 @@
-// Every caption of every translated window fits its control in each supplied language: measured
-// in the control's own font against the control's width, with the room the control itself takes
-// (a check box's box, a button's margins). The windows are those the program translates, so a new
-// window is measured as soon as it joins them.
+// The texts of the supplied language files as the started program shows them. Every caption of
+// every translated window fits its control: measured in the control's own font against the
+// control's width, with the room the control itself takes (a check box's box, a button's margins).
+// Every menu gives each of its items an access letter of its own. The windows are those the
+// program translates, so a new window is checked as soon as it joins them.
+#include "app/core/form_translation.h"
+#include "app/core/ini_file.h"
+#include "app/core/language.h"
 #include "app/windows/program.h"
 #include "app/windows/startup.h"
 #include "platform/ui/captioned.h"
@@ -21,10 +25,16 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QStyle>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -75,12 +85,38 @@ QStringList headersTooNarrow(const QString& name, const ui::DataGrid& grid) {
     return tooNarrow;
 }
 
-class SuppliedTextsFit : public ::testing::TestWithParam<const char*> {
-protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
+QString pngPath(const QString& what, const QString& file) {
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("texts_%1_%2.png").arg(file, what));
+}
 
-    SuppliedTextsFit() {
-        const QString file = QString::fromLatin1(GetParam());
+// The key a caption's access letter gives as the toolkit reads it ("&&" draws an "&"); 0 for none.
+int accessKey(const QString& caption) {
+    return QKeySequence::mnemonic(caption)[0].key();
+}
+
+// The items of one menu (the menu bar, or a drop-down) and of the drop-downs below it that share
+// an access letter. A clash between captions the language file leaves as designed is the
+// design's own.
+void findSharedLetters(const QString& menu, const QList<QAction*>& items,
+                       const std::function<bool(const QString&)>& asDesigned,
+                       QStringList* shared) {
+    std::map<int, QStringList> byKey;
+    for (QAction* item : items) {
+        if (const int key = accessKey(item->text()); key != 0)
+            byKey[key] << item->text();
+        if (item->menu() != nullptr)
+            findSharedLetters(menu + " > " + item->text(), item->menu()->actions(), asDesigned,
+                              shared);
+    }
+    for (const auto& [key, captions] : byKey)
+        if (captions.size() > 1 && !std::all_of(captions.begin(), captions.end(), asDesigned))
+            *shared << menu + ": \"" + captions.join("\", \"") + "\"";
+}
+
+// The program started from a folder of its own with one of the supplied language files. Without
+// a link the start shows the options window: it is cancelled.
+struct ProgramInLanguage {
+    explicit ProgramInLanguage(const QString& file) {
         test::fillProgramFolder(folder.path());
         QFile::copy(qEnvironmentVariable("POMIAR_SOURCE_DIR") + "/resources/Language/" + file,
                     folder.filePath("Language/" + file));
@@ -88,6 +124,9 @@ protected:
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         folder.write("ustawienia.ini",
                      "[ustawienia]\r\n language=" + file.toLatin1() + "\r\nType=0\r\n");
+        dialogs->answerModal(
+            [](ui::Form& window) { window.find<ui::CommandButton>("Command2")->click(); });
+        EXPECT_EQ(Module1::Main(program), std::nullopt);
     }
 
     test::TempFolder folder;
@@ -95,21 +134,21 @@ protected:
     Program program{folder.path()};
 };
 
-TEST_P(SuppliedTextsFit, EveryCaptionOfEveryTranslatedWindowFitsItsControl) {
-    // Without a link the start shows the options window: it is cancelled.
-    dialogs->answerModal(
-        [](ui::Form& window) { window.find<ui::CommandButton>("Command2")->click(); });
-    ASSERT_EQ(Module1::Main(program), std::nullopt);
-    const TranslatedWindows windows = Module1::TranslatedWindowsOf(program);
+class SuppliedTexts : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
+
+    static QString file() { return QString::fromLatin1(GetParam()); }
+};
+
+TEST_P(SuppliedTexts, EveryCaptionOfEveryTranslatedWindowFitsItsControl) {
+    ProgramInLanguage started(file());
+    const TranslatedWindows windows = Module1::TranslatedWindowsOf(started.program);
     QStringList tooNarrow;
     int measured = 0;
     for (const QString& name : windows.names()) {
         ui::Form& window = (*windows.find(name))();
-        test::grabToPng(
-            &window,
-            QDir(QDir::tempPath())
-                .filePath(
-                    QStringLiteral("texts_%1_%2.png").arg(QString::fromLatin1(GetParam()), name)));
+        test::grabToPng(&window, pngPath(name, file()));
         for (const ui::ControlEntry& entry : window.controls()) {
             if (const auto* grid = qobject_cast<const ui::DataGrid*>(entry.object)) {
                 measured += grid->ColumnCount();
@@ -130,8 +169,37 @@ TEST_P(SuppliedTextsFit, EveryCaptionOfEveryTranslatedWindowFitsItsControl) {
     EXPECT_TRUE(tooNarrow.isEmpty()) << tooNarrow.join("\n").toStdString();
 }
 
+TEST_P(SuppliedTexts, EveryMenuGivesEachOfItsItemsALetterOfItsOwn) {
+    ProgramInLanguage started(file());
+    const QString languageFile = *modOpisyDodatkowe::LanguageFilePath(started.program.state);
+    const TranslatedWindows windows = Module1::TranslatedWindowsOf(started.program);
+    QStringList shared;
+    int menuBars = 0;
+    for (const QString& name : windows.names()) {
+        const ui::Form& window = (*windows.find(name))();
+        const auto* bar = window.findChild<QMenuBar*>();
+        if (bar == nullptr)
+            continue;
+        ++menuBars;
+        const QString section = modOpisyDodatkowe::WindowSection(name);
+        findSharedLetters(
+            name, bar->actions(),
+            [&](const QString& caption) {
+                return INI::GetINI(languageFile, section, caption, {}) == caption;
+            },
+            &shared);
+        for (QAction* item : bar->actions())
+            if (QMenu* dropDown = item->menu(); dropDown != nullptr && item->isVisible()) {
+                dropDown->adjustSize();
+                test::grabToPng(dropDown, pngPath(name + "_" + item->text().remove('&'), file()));
+            }
+    }
+    EXPECT_GE(menuBars, 2);
+    EXPECT_TRUE(shared.isEmpty()) << shared.join("\n").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Files, SuppliedTextsFit, ::testing::Values("Deutsch.lag", "English.lag", "Polski.lag"),
+    Files, SuppliedTexts, ::testing::Values("Deutsch.lag", "English.lag", "Polski.lag"),
     [](const auto& info) {
         return QString::fromLatin1(info.param).section('.', 0, 0).toStdString();
     });
