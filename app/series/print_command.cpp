@@ -4,6 +4,7 @@
 #include "app/core/form_translation.h"
 #include "app/core/program_state.h"
 #include "app/series/data_environment.h"
+#include "app/series/print_failure.h"
 #include "platform/core/pump_messages.h"
 #include "platform/db/data_control.h"
 #include "platform/ui/check_box.h"
@@ -13,6 +14,9 @@
 #include <QScopedValueRollback>
 
 namespace {
+
+// The message that a print from the preview found no printer.
+constexpr int kNoPrinter = 15;
 
 // The fields of one measurement and of each half of a line of temp.
 constexpr const char* kFields[] = {"lp", "data", "godzina", "timer", "masa", "jm", "opis"};
@@ -156,6 +160,9 @@ void PrintCommand::showReport() {
         report::Section& detail = raport.Sections(QStringLiteral("Command2_Detail"));
         detail.Controls(QStringLiteral("txtMasa1")).dataFormat = m_parts.state.MasaFormat;
         detail.Controls(QStringLiteral("txtMasa2")).dataFormat = m_parts.state.MasaFormat;
+        raport.setPrintFailure([&state = m_parts.state](const rt::RuntimeError& error) {
+            ShowPrintFailure(state, error, kNoPrinter);
+        });
         raport.Show();
     });
 }

@@ -13,11 +13,16 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace db {
 class Recordset;
+}
+
+namespace rt {
+class RuntimeError;
 }
 
 namespace report {
@@ -53,6 +58,11 @@ public:
     // no printer or it cannot be opened.
     void PrintReport();
 
+    // How the preview tells a print that failed; without one it shows the error's description.
+    using PrintFailure = std::function<void(const rt::RuntimeError&)>;
+    void setPrintFailure(PrintFailure show) { m_printFailure = std::move(show); }
+    const PrintFailure& printFailure() const { return m_printFailure; }
+
     // The preview window while it exists.
     ReportPreview* preview() const { return m_preview; }
     // The pages of the preview.
@@ -76,6 +86,7 @@ private:
     QPageLayout m_previewLayout;
     std::vector<Page> m_pages;
     QPointer<ReportPreview> m_preview;
+    PrintFailure m_printFailure;
 };
 
 } // namespace report

@@ -6,6 +6,7 @@
 #include "platform/ui/mouse_pointer.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -26,6 +27,12 @@ constexpr int kZoomPercent[] = {50, 75, 100, 150};
 constexpr int kDefaultZoom = 2;
 constexpr double kPixelsPerTwip = 96.0 / 1440.0;
 
+// The toolkit's own print preview has the same buttons: its translation gives their texts in the
+// interface language, as it does for the standard buttons of the boxes.
+QString toolText(const char* english) {
+    return QCoreApplication::translate("QPrintPreviewDialog", english);
+}
+
 } // namespace
 
 ReportPreview::ReportPreview(DataReport& report) : QWidget(nullptr, Qt::Window), m_report(&report) {
@@ -39,25 +46,24 @@ ReportPreview::ReportPreview(DataReport& report) : QWidget(nullptr, Qt::Window),
     QAction* printAction =
         tools->addAction(QIcon::fromTheme(QStringLiteral("document-print"),
                                           style()->standardIcon(QStyle::SP_FileIcon)),
-                         QStringLiteral("Print"), this, &ReportPreview::print);
+                         toolText("Print"), this, &ReportPreview::print);
     printAction->setObjectName(QStringLiteral("print"));
     if (auto* printButton = qobject_cast<QToolButton*>(tools->widgetForAction(printAction)))
         printButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tools->addSeparator();
     m_first = tools->addAction(style()->standardIcon(QStyle::SP_MediaSkipBackward),
-                               QStringLiteral("First page"), this, [this] { showPage(0); });
-    m_previous = tools->addAction(style()->standardIcon(QStyle::SP_MediaSeekBackward),
-                                  QStringLiteral("Previous page"), this,
-                                  [this] { showPage(m_current - 1); });
+                               toolText("First page"), this, [this] { showPage(0); });
+    m_previous =
+        tools->addAction(style()->standardIcon(QStyle::SP_MediaSeekBackward),
+                         toolText("Previous page"), this, [this] { showPage(m_current - 1); });
     m_pageNumber = new QLabel(tools);
     m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
     m_pageNumber->setContentsMargins(8, 0, 8, 0);
     tools->addWidget(m_pageNumber);
-    m_next =
-        tools->addAction(style()->standardIcon(QStyle::SP_MediaSeekForward),
-                         QStringLiteral("Next page"), this, [this] { showPage(m_current + 1); });
+    m_next = tools->addAction(style()->standardIcon(QStyle::SP_MediaSeekForward),
+                              toolText("Next page"), this, [this] { showPage(m_current + 1); });
     m_last = tools->addAction(
-        style()->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Last page"), this,
+        style()->standardIcon(QStyle::SP_MediaSkipForward), toolText("Last page"), this,
         [this] { showPage(m_report != nullptr ? m_report->pageCount() - 1 : 0); });
     tools->addSeparator();
     m_zoom = new QComboBox(tools);
@@ -128,7 +134,12 @@ void ReportPreview::print() {
         ui::setMousePointer(pointer);
     } catch (const rt::RuntimeError& error) {
         ui::setMousePointer(pointer);
-        ui::MsgBox(error.description(), ui::vbCritical);
+        // A copy: the report, and its way of telling the failure, may go while a box is open.
+        const DataReport::PrintFailure show = m_report->printFailure();
+        if (show)
+            show(error);
+        else
+            ui::MsgBox(error.description(), ui::vbCritical);
     }
 }
 

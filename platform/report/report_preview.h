@@ -22,7 +22,7 @@ public:
     void showFirstPage();
     void showPage(int index);
     int currentPage() const { return m_current; }
-    // Prints the report on the default printer; a failure is shown in a message box.
+    // Prints the report on the default printer; a failure is told as the report says.
     void print();
 
 private:

@@ -11,6 +11,7 @@
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/progress_bar.h"
+#include "platform/ui/scripted_dialogs.h"
 
 #include "tests/support/grab_window.h"
 #include "tests/support/pdf_file.h"
@@ -304,6 +305,22 @@ TEST_F(PrintCommandTest, TheNextPrintClosesAPreviewLeftOpen) {
     EXPECT_TRUE(preview()->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(first, nullptr);
+}
+
+TEST_F(PrintCommandTest, WithoutAPrinterThePreviewSaysSoInTheMessageTablesWords) {
+    m_state.Komunikaty[15] = QStringLiteral("Nie wykryto zainstalowanej drukarki!");
+    m_state.Komunikaty[46] = QStringLiteral("B\u0142ad");
+    addMeasurements(2);
+    print();
+    ASSERT_NE(preview(), nullptr);
+    ui::ScopedPdfPrinters noPrinter(std::nullopt);
+    ui::ScopedScriptedDialogs dialogs;
+    dialogs->answerMessageBox(ui::vbOK);
+    preview()->print();
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].text, m_state.Komunikaty[15]);
+    EXPECT_EQ(dialogs->shown()[0].style, ui::vbOKOnly);
+    EXPECT_EQ(dialogs->shown()[0].title, m_state.Komunikaty[46]);
 }
 
 TEST_F(PrintCommandTest, ATempThatCannotBeEmptiedShowsNoReportOfOldLines) {

@@ -1,8 +1,9 @@
 // The texts of the supplied language files as the started program shows them. Every caption of
 // every translated window fits its control: measured in the control's own font against the
 // control's width, with the room the control itself takes (a check box's box, a button's margins).
-// Every menu gives each of its items an access letter of its own. The windows are those the
-// program translates, so a new window is checked as soon as it joins them.
+// Every menu gives each of its items an access letter of its own. Under German and Polish, the
+// language window, the report's preview and its printer box show no English. The windows are
+// those the program translates, so a new window is checked as soon as it joins them.
 #include "app/core/form_translation.h"
 #include "app/core/ini_file.h"
 #include "app/core/language.h"
@@ -11,7 +12,10 @@
 #include "platform/ui/captioned.h"
 #include "platform/ui/command_button.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/msgbox_style.h"
+#include "platform/ui/printer.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/toolbar.h"
 #include "tests/support/controls_registration.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/program_folder_copy.h"
@@ -29,12 +33,15 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QStyle>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -98,8 +105,7 @@ int accessKey(const QString& caption) {
 // an access letter. A clash between captions the language file leaves as designed is the
 // design's own.
 void findSharedLetters(const QString& menu, const QList<QAction*>& items,
-                       const std::function<bool(const QString&)>& asDesigned,
-                       QStringList* shared) {
+                       const std::function<bool(const QString&)>& asDesigned, QStringList* shared) {
     std::map<int, QStringList> byKey;
     for (QAction* item : items) {
         if (const int key = accessKey(item->text()); key != 0)
@@ -129,10 +135,23 @@ struct ProgramInLanguage {
         EXPECT_EQ(Module1::Main(program), std::nullopt);
     }
 
+    // The weighing report as the print command shows it in its preview.
+    Raport1* printedReport() {
+        Glowna& glowna = program.glowna.get();
+        emit glowna.Toolbar1->ButtonClick(glowna.Toolbar1->Buttons("drukuj"));
+        Raport1* report = program.raport1.ifLoaded();
+        return report != nullptr && report->preview() != nullptr ? report : nullptr;
+    }
+
     test::TempFolder folder;
     ui::ScopedScriptedDialogs dialogs;
     Program program{folder.path()};
 };
+
+// A case's name: the language the file is named after.
+std::string languageOf(const ::testing::TestParamInfo<const char*>& info) {
+    return QString::fromLatin1(info.param).section('.', 0, 0).toStdString();
+}
 
 class SuppliedTexts : public ::testing::TestWithParam<const char*> {
 protected:
@@ -198,10 +217,76 @@ TEST_P(SuppliedTexts, EveryMenuGivesEachOfItsItemsALetterOfItsOwn) {
     EXPECT_TRUE(shared.isEmpty()) << shared.join("\n").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SuppliedTexts, ::testing::Values("Deutsch.lag", "English.lag", "Polski.lag"),
-    [](const auto& info) {
-        return QString::fromLatin1(info.param).section('.', 0, 0).toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Files, SuppliedTexts,
+                         ::testing::Values("Deutsch.lag", "English.lag", "Polski.lag"), languageOf);
+
+// The texts a person reads on the language window, on the report's preview and in the box that
+// says there is no printer, each under a name that is the same in every language.
+std::map<QString, QString> textsShownIn(const QString& file) {
+    ProgramInLanguage started(file);
+    std::map<QString, QString> texts;
+    frmLanguage& language = started.program.language.get();
+    test::grabToPng(&language, pngPath("frmLanguage", file));
+    texts["frmLanguage"] = language.Caption();
+    for (const ui::ControlEntry& entry : language.controls())
+        if (const auto* captioned = dynamic_cast<const ui::Captioned*>(entry.object))
+            texts["frmLanguage." + entry.name] = captioned->Caption();
+
+    Raport1* report = started.printedReport();
+    EXPECT_NE(report, nullptr);
+    if (report == nullptr)
+        return texts;
+    report::ReportPreview& preview = *report->preview();
+    test::grabToPng(&preview, pngPath("preview", file));
+    texts["preview"] = preview.windowTitle();
+    const QList<QAction*> tools = preview.findChild<QToolBar*>()->actions();
+    for (int i = 0; i < tools.size(); ++i)
+        texts[QStringLiteral("preview tool %1").arg(i)] = tools[i]->text();
+
+    ui::ScopedPdfPrinters noPrinter(std::nullopt);
+    started.dialogs->answerMessageBox(ui::vbOK);
+    preview.print();
+    const auto boxes = started.dialogs->shown(ui::ScriptedDialogs::Kind::MessageBox);
+    EXPECT_FALSE(boxes.empty());
+    if (!boxes.empty()) {
+        texts["printer box"] = boxes.back().text;
+        texts["printer box title"] = boxes.back().title;
+    }
+    return texts;
+}
+
+// A text in no language: digits and signs only.
+bool hasLetter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+class SuppliedTextsNotEnglish : public SuppliedTexts {};
+
+TEST_P(SuppliedTextsNotEnglish, TheLanguageWindowAndTheReportPreviewShowNoEnglish) {
+    // What English shows, and the language window's own design, which is English but for
+    // "Anuluj"; German writes "OK" as English does.
+    const auto english = textsShownIn(QStringLiteral("English.lag"));
+    QStringList englishTexts{"language", "Select language", "Current lang:", "&Ok"};
+    for (const auto& [name, text] : english)
+        englishTexts << text;
+    auto plain = [](const QString& text) { return ui::withoutAccessMarker(text).toCaseFolded(); };
+    std::set<QString> englishWords;
+    std::transform(englishTexts.begin(), englishTexts.end(),
+                   std::inserter(englishWords, englishWords.end()), plain);
+    if (file() == u"Deutsch.lag")
+        englishWords.erase(QStringLiteral("ok"));
+
+    const auto shown = textsShownIn(file());
+    EXPECT_EQ(shown.size(), english.size());
+    EXPECT_GT(shown.size(), 10u);
+    QStringList inEnglish;
+    for (const auto& [name, text] : shown)
+        if (hasLetter(text) && englishWords.count(plain(text)) != 0)
+            inEnglish << name + ": \"" + text + "\"";
+    EXPECT_TRUE(inEnglish.isEmpty()) << inEnglish.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SuppliedTextsNotEnglish,
+                         ::testing::Values("Deutsch.lag", "Polski.lag"), languageOf);
 
 } // namespace
