@@ -1,8 +1,14 @@
 #include "app/core/message_table.h"
 
+#include "platform/core/ansi_text.h"
 #include "tests/app/core/test_program.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -46,6 +52,33 @@ TEST_P(SuppliedLanguageFile, TranslatesEveryMessageOrInPolishGivesTheBuiltInText
         else
             EXPECT_NE(text, builtIn[n]) << n;
     }
+}
+
+// A word as it reads without its accents and strokes, in any letter case ("Ważeń" reads "wazen").
+QString plainLetters(const QString& word) {
+    QString plain;
+    for (const QChar c : word.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain += c;
+    return plain.replace(QChar(0x0142), u'l').replace(QChar(0x0141), u'L').toCaseFolded();
+}
+
+TEST_P(SuppliedLanguageFile, SpellsEachWordOfItsTextsOneWay) {
+    std::map<QString, std::set<QString>> spellings;
+    const QRegularExpression words(QStringLiteral("\\w+"),
+                                   QRegularExpression::UseUnicodePropertiesOption);
+    for (const QString& line : ansi::toUnicode(m_content).split(QStringLiteral("\r\n"))) {
+        if (!line.contains(u'='))
+            continue;
+        for (const auto& match : words.globalMatch(line.section(u'=', 1)))
+            spellings[plainLetters(match.captured())].insert(match.captured().toCaseFolded());
+    }
+    QStringList twoWays;
+    for (const auto& [plain, spelled] : spellings)
+        if (spelled.size() > 1)
+            twoWays << QStringList(spelled.begin(), spelled.end()).join(QStringLiteral(", "));
+    EXPECT_GT(spellings.size(), 100u);
+    EXPECT_TRUE(twoWays.isEmpty()) << twoWays.join(QStringLiteral("\n")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SuppliedLanguageFile,

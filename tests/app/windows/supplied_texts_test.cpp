@@ -1,9 +1,10 @@
 // The texts of the supplied language files as the started program shows them. Every caption of
 // every translated window fits its control: measured in the control's own font against the
 // control's width, with the room the control itself takes (a check box's box, a button's margins).
-// Every menu gives each of its items an access letter of its own. Under German and Polish, the
-// language window, the report's preview and its printer box show no English. The windows are
-// those the program translates, so a new window is checked as soon as it joins them.
+// Every menu gives each of its items an access letter of its own. The report's preview is titled
+// as the report is headed. Under German and Polish, the language window, the report's preview and
+// its printer box show no English. The windows are those the program translates, so a new window
+// is checked as soon as it joins them.
 #include "app/core/form_translation.h"
 #include "app/core/ini_file.h"
 #include "app/core/language.h"
@@ -215,6 +216,14 @@ TEST_P(SuppliedTexts, EveryMenuGivesEachOfItsItemsALetterOfItsOwn) {
     }
     EXPECT_GE(menuBars, 2);
     EXPECT_TRUE(shared.isEmpty()) << shared.join("\n").toStdString();
+}
+
+TEST_P(SuppliedTexts, TheReportsPreviewIsTitledAsTheReportIsHeaded) {
+    ProgramInLanguage started(file());
+    Raport1* report = started.printedReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->preview()->windowTitle().toStdString(),
+              report->Sections(1).Controls(QStringLiteral("Label11")).caption.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SuppliedTexts,
