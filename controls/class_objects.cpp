@@ -1,5 +1,6 @@
 #include "controls/class_objects.h"
 
+#include "controls/contract/automation_ids.h"
 #include "controls/dispatch_arguments.h"
 #include "controls/type_library.h"
 
@@ -7,12 +8,7 @@ namespace portlynx {
 
 namespace {
 
-enum LinkoraMember : DISPID {
-    kCommOpen = 0x68030003,
-    kInputData = 0x68030002,
-    kInputCount = 0x68030001,
-    kOutputData = 0x68030000,
-};
+namespace member = dispid::linkora;
 
 const IID& interfaceOf(const char* interfaceName) {
     return findType(interfaceName)->guid;
@@ -23,25 +19,24 @@ const IID& interfaceOf(const char* interfaceName) {
 LinkoraObject::LinkoraObject()
     : ControlObject("_ILinkora", interfaceOf("_ILinkora"), IID_NULL, "Quorvel_2.ILinkora") {}
 
-void LinkoraObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* params,
-                                 VARIANT* result) {
+void LinkoraObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* params, VARIANT* result) {
     switch (id) {
-    case kCommOpen:
+    case member::kCommOpen:
         readWrite(
             flags, params, result, [] { return boolValue(false); },
             [](const DispArguments& arguments) { arguments.boolAt(0); });
         return;
-    case kInputData:
+    case member::kInputData:
         accessOf(flags, true, false, false);
         DispArguments(params, 0, 0);
         setResult(result, textValue(QString()));
         return;
-    case kInputCount:
+    case member::kInputCount:
         accessOf(flags, true, false, false);
         DispArguments(params, 0, 0);
         setResult(result, longValue(0));
         return;
-    case kOutputData:
+    case member::kOutputData:
         accessOf(flags, false, true, false);
         DispArguments(params, 1, 1).textAt(0);
         return;

@@ -1,10 +1,10 @@
 #include "controls/comm.h"
 
-#include "controls/ignore_errors.h"
 #include "controls/message_box.h"
 #include "controls/system_error_text.h"
 #include "controls/version_info.h"
 #include "platform/core/clock.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/last_error.h"
 #include "platform/core/pump_messages.h"
 #include "platform/core/runtime_error.h"
@@ -74,8 +74,8 @@ void Comm::Terminate() {
     TimerTimeOut.stop();
     if (m_Comm != nullptr) {
         bool closed = false;
-        IgnoreRuntimeErrors([&] { m_Comm->SetCommOpen(closed); });
-        IgnoreRuntimeErrors([&] { RaiseCommState(); });
+        rt::ignoringErrors([&] { m_Comm->SetCommOpen(closed); });
+        rt::ignoringErrors([&] { RaiseCommState(); });
     }
     m_Comm = nullptr;
 }
@@ -164,7 +164,7 @@ void Comm::SetNetRemotePort(std::int32_t value) {
 
 void Comm::ClearBuffer() {
     if (m_Comm != nullptr)
-        IgnoreRuntimeErrors([&] { m_Comm->InputData(); });
+        rt::ignoringErrors([&] { m_Comm->InputData(); });
     m_Buffer.clear();
 }
 
@@ -271,7 +271,7 @@ bool Comm::DeliverFrame(std::int32_t framesCount) {
 }
 
 void Comm::EndOfConnection() {
-    IgnoreRuntimeErrors([&] { m_Buffer += transport().InputData(); });
+    rt::ignoringErrors([&] { m_Buffer += transport().InputData(); });
     // Inside a handler the frames wait for the polling; while ending, nobody listens.
     if (m_Delivering || m_terminated)
         return;
@@ -338,7 +338,7 @@ void Comm::RaiseCommState() {
 void Comm::RaiseError(std::int32_t number, const QString& description, std::int32_t source) {
     if (number == 0)
         number = static_cast<std::int32_t>(win32::GetLastError());
-    IgnoreRuntimeErrors([&] { RaiseCommState(); });
+    rt::ignoringErrors([&] { RaiseCommState(); });
     const QString text = GetSystemErrorText(number);
     m_events.ErrorComm(number, text.isEmpty() ? description : text, source);
 }

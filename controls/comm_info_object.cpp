@@ -1,5 +1,6 @@
 #include "controls/comm_info_object.h"
 
+#include "controls/contract/automation_ids.h"
 #include "controls/dispatch_arguments.h"
 #include "controls/dispatch_results.h"
 #include "controls/message_box.h"
@@ -12,19 +13,8 @@ namespace portlynx {
 
 namespace {
 
-enum CommInfoMember : DISPID {
-    kEnumAll = 0x60030000,
-    kSerialExist = 0x60030001,
-    kGetDCBinfo = 0x60030002,
-    kSerialClose = 0x60030003,
-    kGetProperties = 0x60030005,
-    kAbout = DISPID_ABOUTBOX,
-};
-
-enum CommInfoEvent : DISPID {
-    kSerialExistEvent = 1,
-    kErrMSGEvent = 2,
-};
+namespace member = dispid::comm_info;
+namespace event = dispid::comm_info_events;
 
 // The record as the type library describes it, under its record GUID.
 template <typename Record> VARIANT recordValue(const char* typeName, const Record& record) {
@@ -46,7 +36,7 @@ CommInfoObject::CommInfoObject()
 void CommInfoObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* params,
                                   VARIANT* result) {
     switch (id) {
-    case kEnumAll: {
+    case member::kEnumAll: {
         accessOf(flags, false, false, true);
         DispArguments(params, 0, 0);
         std::vector<automation::CollectionItem> items;
@@ -58,20 +48,20 @@ void CommInfoObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* param
         setResult(result, collection);
         return;
     }
-    case kSerialExist: {
+    case member::kSerialExist: {
         accessOf(flags, false, false, true);
         const std::int16_t port = DispArguments(params, 1, 1).shortAt(0);
         setResult(result, simpleInfoValue(m_info.SerialExist(port)));
         return;
     }
-    case kGetDCBinfo:
-    case kSerialClose:
-    case kGetProperties: {
+    case member::kGetDCBinfo:
+    case member::kSerialClose:
+    case member::kGetProperties: {
         accessOf(flags, false, false, true);
         const std::int32_t hDev = DispArguments(params, 1, 1).longAt(0);
-        if (id == kGetDCBinfo) {
+        if (id == member::kGetDCBinfo) {
             setResult(result, recordValue("DCB_fBitFields", m_info.GetDCBinfo(hDev)));
-        } else if (id == kGetProperties) {
+        } else if (id == member::kGetProperties) {
             setResult(result, recordValue("COMMPROP", m_info.GetProperties(hDev)));
         } else {
             // A Boolean that holds the platform's own result: 1 for a closed handle, not True.
@@ -82,7 +72,7 @@ void CommInfoObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* param
         }
         return;
     }
-    case kAbout:
+    case member::kAbout:
         accessOf(flags, false, false, true);
         DispArguments(params, 0, 0);
         showMessageBox(kOkOnly, QString::fromLatin1(version::kProductName), version::versionLine());
@@ -96,12 +86,12 @@ void CommInfoObject::SerialExist(std::int16_t commPort, bool isBusy, win32::COMM
     const TLIB_TYPE* type = findType("COMMPROP");
     const VARIANT properties = automation::recordReference(
         type->guid, QString::fromLatin1(type->name), &prop, sizeof prop);
-    fire(kSerialExistEvent, {properties, boolValue(isBusy), shortValue(commPort)});
+    fire(event::kSerialExist, {properties, boolValue(isBusy), shortValue(commPort)});
     properties.u.brecVal.pRecInfo->Release();
 }
 
 void CommInfoObject::ErrMSG(std::int16_t portNr, std::int32_t errNr, const QString& description) {
-    fire(kErrMSGEvent, {textValue(description), longValue(errNr), shortValue(portNr)});
+    fire(event::kErrMSG, {textValue(description), longValue(errNr), shortValue(portNr)});
 }
 
 } // namespace portlynx

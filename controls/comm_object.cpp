@@ -1,5 +1,6 @@
 #include "controls/comm_object.h"
 
+#include "controls/contract/automation_ids.h"
 #include "controls/dispatch_arguments.h"
 #include "controls/dispatch_results.h"
 #include "controls/type_library.h"
@@ -11,32 +12,8 @@ namespace portlynx {
 
 namespace {
 
-enum CommMember : DISPID {
-    kMaxFrameSize = 0x6803000A,
-    kMarkersEndOfFrame = 0x68030009,
-    kCommSource = 0x68030008,
-    kSerialPort = 0x68030007,
-    kSerialBaudRate = 0x68030006,
-    kNetRemoteHost = 0x68030005,
-    kNetRemotePort = 0x68030004,
-    kClearBuffer = 0x6003000B,
-    kInputCount = 0x68030003,
-    kInputData = 0x68030002,
-    kPeekInputData = 0x68030001,
-    kCommOpen = 0x68030000,
-    kOutputData = 0x6003000C,
-    kRaiseCommState = 0x60030015,
-    kRaiseError = 0x60030016,
-    kAbout = DISPID_ABOUTBOX,
-};
-
-enum CommEvent : DISPID {
-    kOnComm = 1,
-    kErrorComm = 2,
-    kTimeOut = 3,
-    kCommIsOpen = 4,
-    kIncorrectFrames = 5,
-};
+namespace member = dispid::comm;
+namespace event = dispid::comm_events;
 
 const OLECHAR* kMarkersKey = u"MarkersEndOfFrame";
 const OLECHAR* kMaxFrameSizeKey = u"MaxFrameSize";
@@ -75,27 +52,27 @@ ULONG CommObject::Release() {
 
 void CommObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* params, VARIANT* result) {
     switch (id) {
-    case kMaxFrameSize:
+    case member::kMaxFrameSize:
         readWrite(
             flags, params, result, [&] { return longValue(m_comm.MaxFrameSize()); },
             [&](const DispArguments& arguments) { m_comm.SetMaxFrameSize(arguments.longAt(0)); });
         return;
-    case kCommSource:
+    case member::kCommSource:
         readWrite(
             flags, params, result, [&] { return longValue(m_comm.CommSource()); },
             [&](const DispArguments& arguments) { m_comm.SetCommSource(arguments.longAt(0)); });
         return;
-    case kSerialBaudRate:
+    case member::kSerialBaudRate:
         readWrite(
             flags, params, result, [&] { return longValue(m_comm.SerialBaudRate()); },
             [&](const DispArguments& arguments) { m_comm.SetSerialBaudRate(arguments.longAt(0)); });
         return;
-    case kNetRemotePort:
+    case member::kNetRemotePort:
         readWrite(
             flags, params, result, [&] { return longValue(m_comm.NetRemotePort()); },
             [&](const DispArguments& arguments) { m_comm.SetNetRemotePort(arguments.longAt(0)); });
         return;
-    case kMarkersEndOfFrame:
+    case member::kMarkersEndOfFrame:
         readWrite(
             flags, params, result,
             [&] { return textValue(ansi::toUnicode(m_comm.MarkersEndOfFrame())); },
@@ -103,35 +80,36 @@ void CommObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* params, V
                 m_comm.SetMarkersEndOfFrame(linkText(arguments.textAt(0)));
             });
         return;
-    case kSerialPort:
+    case member::kSerialPort:
         readWrite(
             flags, params, result, [&] { return shortValue(m_comm.SerialPort()); },
             [&](const DispArguments& arguments) { m_comm.SetSerialPort(arguments.shortAt(0)); });
         return;
-    case kNetRemoteHost:
+    case member::kNetRemoteHost:
         readWrite(
             flags, params, result, [&] { return textValue(m_comm.NetRemoteHost()); },
             [&](const DispArguments& arguments) { m_comm.SetNetRemoteHost(arguments.textAt(0)); });
         return;
-    case kCommOpen:
+    case member::kCommOpen:
         readWrite(
             flags, params, result, [&] { return boolValue(m_comm.CommOpen()); },
             [&](const DispArguments& arguments) { m_comm.SetCommOpen(arguments.boolAt(0)); });
         return;
-    case kInputCount:
+    case member::kInputCount:
         accessOf(flags, true, false, false);
         DispArguments(params, 0, 0);
         setResult(result, longValue(m_comm.InputCount()));
         return;
-    case kInputData:
-    case kPeekInputData: {
+    case member::kInputData:
+    case member::kPeekInputData: {
         accessOf(flags, true, false, false);
         DispArguments(params, 0, 0);
-        const QByteArray text = id == kInputData ? m_comm.InputData() : m_comm.PeekInputData();
+        const QByteArray text =
+            id == member::kInputData ? m_comm.InputData() : m_comm.PeekInputData();
         setResult(result, textValue(ansi::toUnicode(text)));
         return;
     }
-    case kOutputData: {
+    case member::kOutputData: {
         accessOf(flags, false, false, true);
         const DispArguments arguments(params, 1, 2);
         const QByteArray text = linkText(arguments.textAt(0));
@@ -140,19 +118,19 @@ void CommObject::invokeMember(DISPID id, WORD flags, const DISPPARAMS* params, V
         m_comm.OutputData(text, timeOut);
         return;
     }
-    case kClearBuffer:
-    case kRaiseCommState:
-    case kAbout:
+    case member::kClearBuffer:
+    case member::kRaiseCommState:
+    case member::kAbout:
         accessOf(flags, false, false, true);
         DispArguments(params, 0, 0);
-        if (id == kClearBuffer)
+        if (id == member::kClearBuffer)
             m_comm.ClearBuffer();
-        else if (id == kRaiseCommState)
+        else if (id == member::kRaiseCommState)
             m_comm.RaiseCommState();
         else
             m_comm.About();
         return;
-    case kRaiseError: {
+    case member::kRaiseError: {
         accessOf(flags, false, false, true);
         const DispArguments arguments(params, 3, 3);
         m_comm.RaiseError(arguments.longAt(0), arguments.textAt(1), arguments.longAt(2));
@@ -221,25 +199,25 @@ void CommObject::OnComm(const QByteArray& frameData, std::int32_t framesCount,
     VARIANT byReference{};
     byReference.vt = VT_BOOL | VT_BYREF;
     byReference.u.pboolVal = &clear;
-    fire(kOnComm, {byReference, longValue(bufferCount), longValue(framesCount),
-                   textValue(ansi::toUnicode(frameData))});
+    fire(event::kOnComm, {byReference, longValue(bufferCount), longValue(framesCount),
+                          textValue(ansi::toUnicode(frameData))});
     clearFrameData = clear != VARIANT_FALSE;
 }
 
 void CommObject::ErrorComm(std::int32_t number, const QString& description, std::int32_t source) {
-    fire(kErrorComm, {longValue(source), textValue(description), longValue(number)});
+    fire(event::kErrorComm, {longValue(source), textValue(description), longValue(number)});
 }
 
 void CommObject::TimeOut(std::int32_t msTime, std::int32_t countTO) {
-    fire(kTimeOut, {longValue(countTO), longValue(msTime)});
+    fire(event::kTimeOut, {longValue(countTO), longValue(msTime)});
 }
 
 void CommObject::CommIsOpen(bool state) {
-    fire(kCommIsOpen, {boolValue(state)});
+    fire(event::kCommIsOpen, {boolValue(state)});
 }
 
 void CommObject::IncorrectFrames() {
-    fire(kIncorrectFrames, {});
+    fire(event::kIncorrectFrames, {});
 }
 
 } // namespace portlynx

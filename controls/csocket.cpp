@@ -1,9 +1,9 @@
 #include "controls/csocket.h"
 
-#include "controls/ignore_errors.h"
 #include "controls/socket_support.h"
 #include "controls/variant_bytes.h"
 #include "platform/core/ansi_text.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/winsock/winsock.h"
 
 #include <QPointer>
@@ -137,7 +137,7 @@ bool CSocket::SocketExists() {
 
 std::int32_t CSocket::vbSocket() {
     std::int32_t result = -1;
-    IgnoreRuntimeErrors([&] {
+    rt::ignoringErrors([&] {
         const winsock::SOCKET created =
             m_Protocol == kTcp
                 ? winsock::socket(winsock::AF_INET, winsock::SOCK_STREAM, winsock::IPPROTO_TCP)
@@ -165,7 +165,7 @@ void CSocket::ReadBufferSizes() {
 
 void CSocket::Connect(std::optional<QString> strRemoteHost,
                       std::optional<std::int32_t> lngRemotePort) {
-    IgnoreRuntimeErrors([&] {
+    rt::ignoringErrors([&] {
         if (!SocketExists())
             return;
         if (strRemoteHost && !strRemoteHost->isEmpty())
@@ -221,7 +221,7 @@ void CSocket::PostGetHostEvent(std::int32_t lookupHandle, std::uint32_t address,
 }
 
 void CSocket::PostSocketEvent(std::int32_t event, std::int32_t error) {
-    IgnoreRuntimeErrors([&] {
+    rt::ignoringErrors([&] {
         if (error > 0) {
             m_State = kError;
             DestroySocket();
@@ -321,7 +321,7 @@ void CSocket::PeekData(QVariant& varData, std::optional<std::int32_t> varType,
 
 void CSocket::RecvData(QVariant& varData, std::optional<std::int32_t> varType,
                        std::optional<std::int32_t> maxLen, bool take) {
-    IgnoreRuntimeErrors([&] {
+    rt::ignoringErrors([&] {
         if (m_RecvBuffer.isEmpty())
             return;
         const std::int32_t length = maxLen.value_or(0);
@@ -335,7 +335,7 @@ void CSocket::RecvData(QVariant& varData, std::optional<std::int32_t> varType,
 }
 
 void CSocket::SendData(const QVariant& varData) {
-    IgnoreRuntimeErrors([&] {
+    rt::ignoringErrors([&] {
         if (m_Protocol == kTcp ? m_SocketHandle == -1 : !SocketExists())
             return;
         m_SendBuffer = BytesFromVariant(varData);
@@ -375,7 +375,7 @@ bool CSocket::SendBufferedData() {
 }
 
 void CSocket::CloseSocket() {
-    IgnoreRuntimeErrors([&] {
+    rt::ignoringErrors([&] {
         if (m_SocketHandle == -1)
             return;
         if (m_State == kConnected) {
@@ -406,7 +406,7 @@ void CSocket::ReleaseSocket() {
 }
 
 void CSocket::Listen() {
-    IgnoreRuntimeErrors([&] {
+    rt::ignoringErrors([&] {
         if (!SocketExists())
             return;
         if (!m_Bound)
@@ -416,7 +416,7 @@ void CSocket::Listen() {
 }
 
 void CSocket::Bind(std::optional<std::int32_t> lngLocalPort, std::optional<QString> strLocalIP) {
-    IgnoreRuntimeErrors([&] {
+    rt::ignoringErrors([&] {
         if (!SocketExists())
             return;
         if (strLocalIP && !strLocalIP->isEmpty())
@@ -436,7 +436,7 @@ void CSocket::Bind(std::optional<std::int32_t> lngLocalPort, std::optional<QStri
 }
 
 void CSocket::Accept(std::int32_t requestID) {
-    IgnoreRuntimeErrors([&] {
+    rt::ignoringErrors([&] {
         m_SocketHandle = requestID;
         readAddress(winsock::getsockname, m_SocketHandle, m_LocalPort, m_LocalIP);
         m_LocalHostName = m_LocalIP;

@@ -1,7 +1,6 @@
 #include "app/acquisition/continuous_transmission.h"
 
 #include "app/acquisition/blanks.h"
-#include "app/acquisition/error_handling.h"
 #include "app/acquisition/link_commands.h"
 #include "app/acquisition/number_checks.h"
 #include "app/core/data_controls.h"
@@ -12,6 +11,7 @@
 #include "app/core/series_statistics.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/leading_number.h"
 #include "platform/core/line_end.h"
 #include "platform/core/locale_number.h"
@@ -156,8 +156,8 @@ void ContinuousTransmission::end() {
         ~Ended() { ending = false; }
     } ended{m_ending};
     // Whatever fails on the way, the mode ends and the buffers are imported.
-    ignoringErrors([&] { m_link.OutputDataAndDebug(QStringLiteral("C0") + kCrLf); });
-    ignoringErrors([&] { m_window.UnloadFilm(); });
+    rt::ignoringErrors([&] { m_link.OutputDataAndDebug(QStringLiteral("C0") + kCrLf); });
+    rt::ignoringErrors([&] { m_window.UnloadFilm(); });
     WlaczPolecenia();
     showMode(false);
     if (m_controls.mnuStabilne.Checked() != m_lastStable)

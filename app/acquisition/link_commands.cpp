@@ -5,6 +5,7 @@
 #include "app/core/language.h"
 #include "app/core/program_state.h"
 
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/line_end.h"
 #include "platform/core/runtime_error.h"
 #include "platform/ui/dialogs.h"
@@ -82,9 +83,10 @@ void LinkCommands::MSComm1_CommIsOpen(bool State) {
 
         for (ui::MenuItem* item : {&m_controls.mnustart, &m_controls.mnuCiagla,
                                    &m_controls.mnuodczyt, &m_controls.mnutara})
-            ignoringErrors([&] { item->setEnabled(State); });
+            rt::ignoringErrors([&] { item->setEnabled(State); });
         for (const char* key : {"start", "rozpocznij", "odczyt", "tara"})
-            ignoringErrors([&] { toolbar.Buttons(QString::fromLatin1(key))->setEnabled(State); });
+            rt::ignoringErrors(
+                [&] { toolbar.Buttons(QString::fromLatin1(key))->setEnabled(State); });
     });
 }
 

@@ -1,22 +1,16 @@
 #include "app/core/comm_info_control.h"
 
-namespace {
+#include "controls/contract/automation_ids.h"
 
-constexpr DISPID kEnumAll = 0x60030000;
-
-// The control's event interface and its port event.
-constexpr IID kCommInfoEvents = {
-    0x5E7F9A00, 0xB13D, 0x4CC4, {0x91, 0xB7, 0xD6, 0x44, 0xE4, 0x33, 0x98, 0xB5}};
-constexpr DISPID kSerialExist = 1;
-
-} // namespace
+namespace member = portlynx::dispid::comm_info;
+namespace event = portlynx::dispid::comm_info_events;
 
 CommInfoControl::CommInfoControl(const QString& progId, QObject* parent)
     : QObject(parent), m_object(automation::DispatchObject::create(progId)) {
-    m_sink.on(kSerialExist, [this](QVariantList& a) {
+    m_sink.on(event::kSerialExist, [this](QVariantList& a) {
         emit SerialExist(a.value(0).toInt(), a.value(1).toBool());
     });
-    m_sink.advise(m_object, kCommInfoEvents);
+    m_sink.advise(m_object, portlynx::kCommInfoEventsId);
 }
 
 CommInfoControl::~CommInfoControl() {
@@ -24,5 +18,5 @@ CommInfoControl::~CommInfoControl() {
 }
 
 void CommInfoControl::EnumAll() {
-    m_object.call(kEnumAll);
+    m_object.call(member::kEnumAll);
 }

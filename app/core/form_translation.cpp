@@ -2,7 +2,7 @@
 
 #include "app/core/language.h"
 
-#include "platform/core/runtime_error.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/report/data_report.h"
 #include "platform/ui/captioned.h"
 #include "platform/ui/data_grid.h"
@@ -27,21 +27,13 @@ constexpr std::pair<QStringView, QStringView> kWindowSections[] = {
 
 const QString kCaptionKey = QStringLiteral("x");
 
-// Runs the translation of one control; a control that refuses its caption keeps the one it has
-// and the pass goes on with the next.
-template <class Action> void confinedToControl(Action&& action) {
-    try {
-        action();
-    } catch (const rt::RuntimeError&) {
-    }
-}
-
 void translateControls(const ProgramState& state, const QString& section, ui::Form& window) {
     for (const ui::ControlEntry& entry : window.controls()) {
         auto* control = dynamic_cast<ui::Captioned*>(entry.object);
         if (control == nullptr)
             continue;
-        confinedToControl([&] {
+        // A control that refuses its caption keeps the one it has; the pass goes on.
+        rt::ignoringErrors([&] {
             const QString caption = control->Caption();
             if (!caption.isEmpty())
                 control->setCaption(LangString(state, section, caption, caption));
@@ -103,14 +95,14 @@ void TranslateCyklGrid(const ProgramState& state, ui::Form& window) {
 
 void TranslateReport(const ProgramState& state, report::DataReport& report) {
     const QString section = QStringLiteral("Rp1");
-    confinedToControl([&] {
+    rt::ignoringErrors([&] {
         report.setCaption(LangString(state, section, QStringLiteral("RP1_N"), report.Caption()));
     });
     for (report::Section& band : report.sections()) {
         for (report::Control& control : band.controls()) {
             if (!control.hasCaption() || control.caption.isEmpty())
                 continue;
-            confinedToControl([&] {
+            rt::ignoringErrors([&] {
                 control.caption = LangString(state, section, control.caption, control.caption);
             });
         }

@@ -1,6 +1,7 @@
 #include "app/series/my_wykres.h"
 
 #include "app/acquisition/error_handling.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/runtime_error.h"
 
@@ -121,7 +122,7 @@ void MyWykres::Refresh() {
     const PixelMap toPixels = pixelMap();
     for (std::optional<Element>& element : m_D)
         if (element)
-            ignoringErrors([&] { PlacePoint(*element, toPixels); });
+            rt::ignoringErrors([&] { PlacePoint(*element, toPixels); });
     P->update();
 }
 

@@ -1,10 +1,10 @@
 #include "app/series/print_command.h"
 
-#include "app/acquisition/error_handling.h"
 #include "app/core/form_translation.h"
 #include "app/core/program_state.h"
 #include "app/series/data_environment.h"
 #include "app/series/print_failure.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/pump_messages.h"
 #include "platform/db/data_control.h"
 #include "platform/ui/check_box.h"
@@ -42,7 +42,7 @@ void PrintCommand::mnudrukuj_Click() {
     ProgramState& state = m_parts.state;
     DataEnvironment1& environment = m_parts.environment;
 
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         if (m_parts.Check1.Value() != 1)
             m_parts.Check1.setValue(1);
     });
@@ -51,13 +51,13 @@ void PrintCommand::mnudrukuj_Click() {
     ui::setMousePointer(ui::vbArrowHourglass);
     m_parts.raport.unload();
 
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         environment.rsCommand1.Close();
         environment.Connection1.Close();
         environment.Connection1.Open(m_parts.Adodc1.ConnectionString());
     });
     int n = 0;
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         environment.rsCommand1.Open(QStringLiteral("Select * from pomiary;"),
                                     environment.Connection1);
         n = environment.rsCommand1.RecordCount();
@@ -68,14 +68,15 @@ void PrintCommand::mnudrukuj_Click() {
         n -= 1;
     // The report's own connection empties temp, so it sees the table empty at once and no wait
     // for another connection is needed.
-    ignoringErrors([&] { environment.Connection1.Execute(QStringLiteral("delete * from temp;")); });
+    rt::ignoringErrors(
+        [&] { environment.Connection1.Execute(QStringLiteral("delete * from temp;")); });
     const int rows = n / 2 + n % 2;
 
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         m_parts.pasek->ProgressBar1->setMax(n);
         m_parts.pasek->ProgressBar1->setValue(0);
     });
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         m_parts.pasek->Show();
         m_parts.pasek->repaint();
         m_parts.Toolbar1.repaint();
@@ -84,13 +85,13 @@ void PrintCommand::mnudrukuj_Click() {
     // A temp that still shows rows could not be emptied: a report on it would print another
     // print's lines as this series, so none is shown.
     bool tempEmpty = false;
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         environment.rsCommand2.Close();
         environment.rsCommand2.Open(QStringLiteral("select * from temp"), environment.Connection1);
         tempEmpty = environment.rsCommand2.RecordCount() == 0;
     });
     if (tempEmpty && copyLeftHalves(rows) == Copy::Finished) {
-        ignoringErrors([&] { environment.rsCommand2.MoveFirst(); });
+        rt::ignoringErrors([&] { environment.rsCommand2.MoveFirst(); });
         if (copyRightHalves(rows, n) == Copy::Finished)
             showReport();
     }
@@ -102,7 +103,7 @@ void PrintCommand::mnudrukuj_Click() {
 PrintCommand::Copy PrintCommand::copyRows(int rows, int progressBefore,
                                           const std::function<bool(int)>& copyRow) {
     Copy result = Copy::Finished;
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         for (int r = 1; r <= rows; ++r) {
             if (!m_parts.state.Kontynuuj) {
                 result = Copy::Cancelled;
@@ -143,7 +144,7 @@ PrintCommand::Copy PrintCommand::copyRightHalves(int rows, int n) {
 }
 
 void PrintCommand::showReport() {
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         Raport1& raport = m_parts.raport.get();
         modOpisyDodatkowe::TranslateReport(m_parts.state, raport);
         static const std::pair<const char*, StatisticsLabel> kValues[] = {

@@ -7,6 +7,7 @@
 #include "app/series/csv_export.h"
 #include "app/series/series_file.h"
 #include "platform/core/file_name.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/pump_messages.h"
 #include "platform/db/database_file.h"
 #include "platform/ui/common_dialog.h"
@@ -132,7 +133,7 @@ void SeriesCommands::openChosenFile() {
         state.Wartosci = before.Wartosci;
         for (int i = 0; i < 3; ++i) {
             switched[i]->setConnectionString(before.connections[i]);
-            ignoringErrors([&] { switched[i]->Refresh(); });
+            rt::ignoringErrors([&] { switched[i]->Refresh(); });
         }
         store.window.BindGrid(controls.Adodc1);
         throw;

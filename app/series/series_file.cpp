@@ -1,7 +1,7 @@
 #include "app/series/series_file.h"
 
-#include "app/acquisition/error_handling.h"
 #include "platform/core/file_name.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/pump_messages.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/dao.h"
@@ -232,9 +232,9 @@ private:
         PomiaryTable& target = *m_pomiary;
         target.AddNew();
         for (std::size_t i = 0; i < columns.size(); ++i)
-            ignoringErrors([&] { target.setField(i, rows.valueAt(row, columns[i])); });
-        ignoringErrors([&] { target.setField(kStatus, QStringLiteral("0")); });
-        ignoringErrors([&] {
+            rt::ignoringErrors([&] { target.setField(i, rows.valueAt(row, columns[i])); });
+        rt::ignoringErrors([&] { target.setField(kStatus, QStringLiteral("0")); });
+        rt::ignoringErrors([&] {
             QVariant description = rows.valueAt(row, opis);
             if (!description.isNull() && description.toString().isEmpty())
                 description = QStringLiteral(" ");
@@ -248,7 +248,7 @@ private:
         Pasek* pasek = m_context.pasek.ifLoaded();
         if (pasek == nullptr || nextRow > count)
             return;
-        ignoringErrors([&] {
+        rt::ignoringErrors([&] {
             if (pasek->ProgressBar1->Max() < count)
                 pasek->ProgressBar1->setMax(count);
             pasek->ProgressBar1->setValue(nextRow);
@@ -266,7 +266,7 @@ private:
     void cancel() {
         closeAndRemove();
         m_context.pasek.unload();
-        ignoringErrors([&] { sourceRows().MoveLast(); });
+        rt::ignoringErrors([&] { sourceRows().MoveLast(); });
     }
 
     SeriesContext& m_context;

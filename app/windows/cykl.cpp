@@ -6,6 +6,7 @@
 #include "app/core/window_placement.h"
 #include "app/windows/program.h"
 
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/leading_number.h"
 #include "platform/core/locale_number.h"
 #include "platform/db/recordset.h"
@@ -65,7 +66,7 @@ Cykl::Cykl(Program& program) : Form(QStringLiteral("Cykl")), m_program(program) 
     connect(DataGrid1, &ui::DataGrid::RowColChange, this, [this] {
         db::Recordset* windows = m_program.glowna->data.Adodc4.recordset();
         if (windows != nullptr && DataGrid1->Row() >= 0)
-            ignoringErrors([&] { windows->setAbsolutePosition(DataGrid1->Row() + 1); });
+            rt::ignoringErrors([&] { windows->setAbsolutePosition(DataGrid1->Row() + 1); });
     });
 }
 
@@ -79,7 +80,7 @@ void Cykl::Form_Load() {
     showCurrentRow();
     Text1->setText(CycleSettings::read(state, QString::fromUtf16(CycleSettings::kTimerKey)));
     // A switch too large for the box leaves it clear.
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         Check1->setValue(LocaleNumber::toInteger(
             LeadingNumber(CycleSettings::read(state, QString::fromUtf16(CycleSettings::kCyklKey)))));
     });

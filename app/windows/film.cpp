@@ -1,10 +1,10 @@
 #include "app/windows/film.h"
 
-#include "app/acquisition/error_handling.h"
 #include "app/core/form_translation.h"
 #include "app/core/window_placement.h"
 #include "app/windows/program.h"
 
+#include "platform/core/ignoring_errors.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/key_codes.h"
 
@@ -20,7 +20,7 @@ Film::Film(Program& program) : Form(QStringLiteral("Film")), m_program(program) 
 void Film::Form_Load() {
     modOpisyDodatkowe::TranslateForm(m_program.state, *this);
     // Without its clip the window still opens and the mode goes on; it shows no animation.
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         aniPobieranie->Open(m_program.state.ProgramFolder + QStringLiteral("/pomiary.dat"));
     });
 }

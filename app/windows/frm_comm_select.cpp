@@ -3,6 +3,7 @@
 #include "app/acquisition/error_handling.h"
 #include "app/core/comm_info_control.h"
 #include "app/core/form_translation.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/pump_messages.h"
 #include "platform/ui/combo_box.h"
@@ -93,7 +94,7 @@ void frmCommSelect::Form_Unload(int&) {
 void frmCommSelect::LoadSettings() {
     cmbSerialPort->Clear();
     // A failing enumeration leaves the list with the ports found so far.
-    ignoringErrors([&] { CommInfo1->EnumAll(); });
+    rt::ignoringErrors([&] { CommInfo1->EnumAll(); });
     PumpMessages();
     cmbScaleAddress->Clear();
     for (int address = 1; address <= kScaleAddresses; ++address)

@@ -7,6 +7,7 @@
 #include "app/windows/glowna_images.h"
 #include "app/windows/program.h"
 #include "platform/core/format_pattern.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/db/recordset.h"
 #include "platform/db/recordset_model.h"
 #include "platform/ui/check_box.h"
@@ -138,7 +139,7 @@ Glowna::Glowna(Program& program)
     connect(DataGrid1, &ui::DataGrid::RowColChange, this, [this] {
         db::Recordset* rows = m_gridControl != nullptr ? m_gridControl->recordset() : nullptr;
         if (rows != nullptr && DataGrid1->Row() >= 0)
-            ignoringErrors([&] { rows->setAbsolutePosition(DataGrid1->Row() + 1); });
+            rt::ignoringErrors([&] { rows->setAbsolutePosition(DataGrid1->Row() + 1); });
     });
     connectHandlers();
 }

@@ -1,11 +1,11 @@
 #include "app/windows/nowy.h"
 
-#include "app/acquisition/error_handling.h"
 #include "app/core/form_translation.h"
 #include "app/core/message_table.h"
 #include "app/core/window_placement.h"
 #include "app/windows/program.h"
 
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/leading_number.h"
 #include "platform/core/runtime_error.h"
 #include "platform/db/recordset.h"
@@ -142,7 +142,7 @@ bool Nowy::write() {
         return true;
     } catch (const rt::RuntimeError&) {
         // The row the store refused is dropped; the current window goes back where it was.
-        ignoringErrors([&] {
+        rt::ignoringErrors([&] {
             Adodc4.Refresh();
             db::Recordset* windows = Adodc4.recordset();
             if (m_position >= 1 && m_position <= windows->RecordCount())

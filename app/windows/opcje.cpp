@@ -5,6 +5,7 @@
 #include "app/core/form_translation.h"
 #include "app/core/program_settings.h"
 #include "app/windows/program.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/locale_number.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/combo_box.h"
@@ -131,7 +132,7 @@ void Opcje::Command1_Click() {
     ProgramState& state = m_program.state;
     // A link that fails to open is reported by the main window's error box during the
     // assignment; the options are saved and the window closes all the same.
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         CommControl& comm = port();
         withLinkKey(state, SettingKeys::kSpeed, [&](const QString& text) {
             comm.setSerialBaudRate(LocaleNumber::toLong(text));
@@ -159,7 +160,7 @@ void Opcje::Command1_Click() {
 }
 
 void Opcje::Command2_Click() {
-    ignoringErrors([&] {
+    rt::ignoringErrors([&] {
         // During start-up the main window is still loading and the control is left alone.
         const Glowna* glowna = m_program.glowna.ifLoaded();
         if (glowna == nullptr || !glowna->isVisible() || port().CommOpen())

@@ -1,7 +1,8 @@
 #include "app/windows/program.h"
 
-#include "app/acquisition/error_handling.h"
 #include "app/core/comm_control.h"
+
+#include "platform/core/ignoring_errors.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +10,7 @@ void Program::Quit(int code) {
     m_endCode = code;
     // The link goes first, so no frame reaches a window that is going away.
     if (frmCustom* form = custom.ifLoaded())
-        ignoringErrors([&] { form->Comm1->setCommOpen(false); });
+        rt::ignoringErrors([&] { form->Comm1->setCommOpen(false); });
     for (ui::Form* form : ui::Forms())
         form->hide();
     QCoreApplication::exit(code);
