@@ -4,6 +4,8 @@
 #include "platform/ui/twips.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
 
 namespace ui {
 
@@ -36,8 +38,21 @@ void Label::show(const QString& caption) {
     // A CR LF pair is one line break on the screen.
     QString shown = m_useMnemonic ? withoutAccessMarker(caption) : caption;
     setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    if (m_growsWithText)
-        resize(width(), heightForWidth(width()));
+    if (m_growsWithText) {
+        m_wrapped.setText(shown);
+        fitHeight();
+    }
+}
+
+void Label::fitHeight() {
+    resize(width(), heightForWidth(width()));
+}
+
+int Label::heightForWidth(int width) const {
+    if (!m_growsWithText || width != this->width())
+        return QLabel::heightForWidth(width);
+    const QMargins margins = contentsMargins();
+    return m_wrapped.height() + margins.top() + margins.bottom();
 }
 
 void Label::setSingleBorder(bool on) {
@@ -53,7 +68,40 @@ void Label::setGrowsWithText(bool on) {
     m_growsWithText = on;
     setWordWrap(on);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_wrapped.setFont(font());
+    m_wrapped.setWidth(contentsRect().width());
     show(m_caption);
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!m_growsWithText) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    // The pen of the label's text in its state (enabled, active window).
+    QStyleOption option;
+    option.initFrom(this);
+    painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
+    painter.setClipRect(contentsRect(), Qt::IntersectClip);
+    m_wrapped.draw(painter, contentsRect().topLeft(), event->rect());
+}
+
+void Label::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    if (m_growsWithText) {
+        m_wrapped.setWidth(contentsRect().width());
+        fitHeight();
+    }
+}
+
+void Label::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (m_growsWithText && event->type() == QEvent::FontChange) {
+        m_wrapped.setFont(font());
+        fitHeight();
+    }
 }
 
 void Label::mousePressEvent(QMouseEvent* event) {

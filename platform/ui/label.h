@@ -3,6 +3,7 @@
 // caption changes; a label that grows with its text keeps its width, wraps its lines at it and
 // takes the height of its text.
 #include "platform/ui/captioned.h"
+#include "platform/ui/wrapped_text.h"
 
 #include <QLabel>
 
@@ -19,8 +20,11 @@ public:
     void setSingleBorder(bool on);
     // Off: "&" is drawn as it stands instead of marking an access key.
     void setUseMnemonic(bool on);
-    // Wraps the caption at the label's width and grows or shrinks its height to the text.
+    // Wraps the caption at the label's width and grows or shrinks its height to the text. Such
+    // a label lays out only what changed of its caption and draws only what is in view, so
+    // text added at its end costs the same however long the caption is.
     void setGrowsWithText(bool on);
+    int heightForWidth(int width) const override;
 
 signals:
     void Change();
@@ -29,13 +33,18 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void show(const QString& caption);
+    void fitHeight();
 
     QString m_caption;
     bool m_useMnemonic = true;
     bool m_growsWithText = false;
+    WrappedText m_wrapped;
 };
 
 } // namespace ui

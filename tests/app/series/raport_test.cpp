@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -240,6 +241,27 @@ TEST_F(RaportTest, ALongReportScrollsToItsEnd) {
     EXPECT_EQ(raport.lblRaport->y(), -ui::twipsToPixels(overflow));
     EXPECT_EQ(raport.lblRaport->geometry().bottom(), raport.Picture1->height() - 1);
     test::grabToPng(&raport, QDir::temp().filePath("raport_scrolled.png"));
+}
+
+TEST_F(RaportTest, AReportAppendedLineByLineShowsAsTheSameReportLoadedWhole) {
+    QString report;
+    Raport& raport = open();
+    for (int i = 0; i < 120; ++i) {
+        const QString line = QStringLiteral("Linia %1: wzorzec 200.0000 g\r\n").arg(i);
+        raport.AppendToReport(line);
+        report += line;
+    }
+    EXPECT_EQ(raport.lblRaport->Caption(), report);
+    raport.VScroll1->setValue(raport.VScroll1->Max());
+    const QImage appended = raport.Picture1->grab().toImage();
+    const int height = raport.lblRaport->height();
+    window.unload();
+
+    fixture.storeReport(report);
+    Raport& loaded = open();
+    EXPECT_EQ(loaded.lblRaport->height(), height);
+    loaded.VScroll1->setValue(loaded.VScroll1->Max());
+    EXPECT_TRUE(loaded.Picture1->grab().toImage() == appended);
 }
 
 TEST_F(RaportTest, ARangeBeyondSixteenBitsKeepsThePreviousOne) {

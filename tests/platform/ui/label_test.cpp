@@ -2,6 +2,7 @@
 // grows with its text.
 #include "platform/ui/label.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -39,6 +40,74 @@ TEST(Label, ALabelThatGrowsKeepsItsWidthAndTakesTheHeightOfItsText) {
     EXPECT_GT(label.height(), 10);
     label.setCaption(QString(400, 'x').replace(QRegularExpression("(x{10})"), "\\1 "));
     EXPECT_GT(label.height(), sixLines) << "a long line wraps at the width";
+}
+
+// A label that grows, as the calibration report uses one: a fixed-pitch font, 431 pixels wide.
+void makeGrowing(ui::Label& label) {
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setPointSizeF(9.75);
+    courier.setStyleHint(QFont::TypeWriter);
+    label.setFont(courier);
+    label.setUseMnemonic(false);
+    label.resize(431, 17);
+    label.setGrowsWithText(true);
+}
+
+QImage picture(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QString lines(int from, int to) {
+    QString text;
+    for (int i = from; i < to; ++i)
+        text += QStringLiteral("Linia %1: wzorzec 200.0000 g, odchylenie 0.000%2 g\r\n")
+                    .arg(i)
+                    .arg(i % 10);
+    return text;
+}
+
+TEST(Label, ALabelThatGrowsDrawsAndMeasuresItsTextAsAWrappingLabelDoes) {
+    const QString cases[] = {
+        "",
+        "Raport",
+        "KALIBRACJA WAGI\r\n05-01-2024\r\n 14:03:59\r\n",
+        "\r\n\r\nTwo empty lines first, one after\r\n\r\n",
+        QString::fromUtf8("Temperatura 21\u00b0C \u0142\u00f3d\u017a \u015b\u0107\r\n"),
+        "Tab\tstops\tevery\teight\r\nA lone\rreturn\r\n",
+        QString(300, 'x').replace(QRegularExpression("(x{7})"), "\\1 ") + "\r\nend",
+        QString(120, 'y') + " one word wider than the label\r\n",
+        lines(0, 40),
+    };
+    for (const QString& text : cases) {
+        ui::Label label;
+        makeGrowing(label);
+        label.setCaption(text);
+        QLabel plain;
+        plain.setFont(label.font());
+        plain.setTextFormat(Qt::PlainText);
+        plain.setWordWrap(true);
+        plain.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        plain.setText(QString(text).replace("\r\n", "\n"));
+        plain.resize(431, plain.heightForWidth(431));
+        EXPECT_EQ(label.size(), plain.size()) << text.toStdString();
+        EXPECT_TRUE(picture(label) == picture(plain)) << text.toStdString();
+    }
+}
+
+TEST(Label, TextAddedAtTheEndOrChangedInsideShowsAsTheSameTextSetAtOnce) {
+    ui::Label grown;
+    makeGrowing(grown);
+    for (int i = 0; i < 200; ++i)
+        grown.setCaption(grown.Caption() + lines(i, i + 1));
+    EXPECT_EQ(grown.Caption(), lines(0, 200));
+    const QString changed = lines(0, 100) + "A line changed inside\r\n" + lines(101, 200);
+    grown.setCaption(changed);
+
+    ui::Label whole;
+    makeGrowing(whole);
+    whole.setCaption(changed);
+    EXPECT_EQ(grown.size(), whole.size());
+    EXPECT_TRUE(picture(grown) == picture(whole));
 }
 
 } // namespace
