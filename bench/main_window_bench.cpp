@@ -1,33 +1,34 @@
-// The real main window, shown on the offscreen platform, taking weighings from a balance on a
-// loopback TCP port that sends one frame every 1000 / rate ms, with 1,000 or 1,000,000 rows in
-// the live table. Each frame goes the whole way: the socket layer, the communication control's
-// 10 ms framing poll, the frame processor, the row committed to dane.mdb, the statistics, the
-// grid following and repainting, and the chart's rows. Measured per run of a few seconds:
-//   cpu_pct      the process's CPU time (user + system) over the wall time, in % of one core
-//                (the balance's writes in the same process are included; they are tiny);
-//   p50_ms/p99_ms the time from a frame's write by the balance to its row's commit;
-//   backlog      frames written but not stored half a second after the last one;
-//   cpu_ms_per_weighing the CPU time per stored weighing.
-// At the end the CPU time per weighing at 1M rows is printed as a ratio to the same figure at
-// 1k rows (the median of the repetitions on both sides, same rate): the per-weighing cost must
-// not grow with the table. Each case runs three times; the machine's noise between runs of a
-// few seconds is larger than the effect measured.
-#include "app/core/live_store.h"
+// The real main window, shown on the offscreen platform, storing what a balance sends on its own
+// (open loop): the simulated balance runs as its own process on a loopback port and, told "C1"
+// through the program's link, sends 100 frames a second until told "C0", whatever the program
+// does meanwhile, logging the moment each frame leaves. Three stores: the live store as the start
+// leaves it, and a series file of 1,000 and of 1,000,000 weighings opened through File > Open.
+// Each frame goes the whole way: the socket layer, the communication control's 10 ms framing
+// poll, the frame processor, the row committed, the statistics, the grid and the chart's rows.
+// Printed per run (three runs per case; Google Benchmark adds their medians):
+//   offered        frames the balance sent;
+//   stored         rows committed, the balance's frames in order;
+//   backlog        frames offered but not stored one second after the balance was told to stop;
+//   p50_ms/p99_ms  from a frame leaving the balance to its row's commit, over all offered frames
+//                  (a frame not stored when the run ends counts as never stored: infinite);
+//   cpu_pct        the program's CPU time (user + system) while it was offered frames, in % of
+//                  one core; cpu_ms_per_weighing that time per stored weighing.
+#include "app/core/comm_control.h"
 #include "app/windows/program.h"
 #include "app/windows/startup.h"
+#include "bench/store_baseline.h"
 #include "platform/db/data_control.h"
 #include "platform/db/database_file.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/simulated_balance.h"
+#include "tests/support/wait.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -36,14 +37,19 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kSecondsPerRun = 4;
+constexpr int kFramesPerSecond = 100;
+constexpr int kOfferSeconds = 20;
+// How long the rows of frames still in the link may take to arrive after the balance stopped.
+constexpr int kDrainSeconds = 60;
+const QByteArray kCrLf = "\r\n";
 
 double cpuSeconds() {
     rusage usage{};
@@ -52,7 +58,14 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Runs the event loop for a while, sleeping when there is nothing to do, as the program does.
+// The system's monotonic clock, which the balance's log of sent frames reads too.
+qint64 nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Runs the program's event loop for a while, sleeping when there is nothing to do, as it does.
 void pumpFor(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
@@ -63,122 +76,149 @@ double percentile(std::vector<double> values, double p) {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
-    return values[index];
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-// A program folder with the built store filled with `rows` weighings, and the program started
-// in it with its link to a balance listening on a loopback port.
+std::vector<qint64> sentTimes(const QString& log) {
+    QFile file(log);
+    std::vector<qint64> times;
+    if (!file.open(QIODevice::ReadOnly))
+        return times;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty())
+            times.push_back(line.toLongLong());
+    return times;
+}
+
+// A program folder with the built store, a simulated balance of its own on a loopback port, and
+// the program started in the folder with its link open to the balance; optionally a copy of a
+// series file opened through File > Open.
 class RunningProgram {
 public:
-    explicit RunningProgram(int rows) {
-        QFile::copy(QStringLiteral(POMIAR_STORE_TEMPLATE), dane());
-        QFile(dane()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    explicit RunningProgram(const QString& seriesFile = {})
+        : m_balance(0, {"--rate", QString::number(kFramesPerSecond), "--sent-log", sentLog()}) {
+        QFile::copy(QStringLiteral(POMIAR_STORE_TEMPLATE), path("dane.mdb"));
+        QFile(path("dane.mdb")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QDir(m_folder.path()).mkpath(QStringLiteral("Language"));
-        m_balance.listen(QHostAddress::LocalHost);
-        QFile settings(m_folder.filePath(QStringLiteral("ustawienia.ini")));
+        QFile settings(path("ustawienia.ini"));
         settings.open(QIODevice::WriteOnly);
         settings.write("[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
-                       QByteArray::number(m_balance.serverPort()) + "\r\n");
+                       QByteArray::number(m_balance.port()) + kCrLf);
         settings.close();
         m_program = std::make_unique<Program>(m_folder.path());
-        const auto ended = Module1::Main(*m_program);
-        ok = !ended.has_value() &&
-             (m_balance.hasPendingConnections() || m_balance.waitForNewConnection(5000));
-        if (!ok)
-            return;
-        m_peer.reset(m_balance.nextPendingConnection());
-        // The start emptied the live store; the series of `rows` weighings is opened in place
-        // as the program opens any series file.
-        db::DatabaseFile::open(dane())->exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                           "i < %1) INSERT INTO pomiary (Lp, data, Godzina, Timer, Masa, Jm, "
-                           "LpTekst, Nr_wagi, Opis) SELECT i, 46000.0, 46000.0 + i / 86400.0, i, "
-                           "100.0 + (i % 97) * 0.001, 'g', CAST(i AS TEXT), '1', ' ' FROM n")
-                .arg(rows));
-        Glowna& glowna = m_program->glowna.get();
-        LiveStore store{m_program->state, glowna.data, glowna.statistics, glowna, m_folder.path()};
-        Module1::OtworzBaze(store, dane());
-        ok = glowna.data.Adodc1.recordset()->RecordCount() == rows;
+        ok = m_balance.port() != 0 && !Module1::Main(*m_program).has_value() &&
+             glowna().MSComm1->CommOpen();
+        if (ok && !seriesFile.isEmpty()) {
+            QFile::copy(seriesFile, path("seria.ser"));
+            dialogs().answerFileDialog(path("seria.ser"));
+            glowna().mnuotworz_Click();
+        }
     }
 
     Glowna& glowna() { return m_program->glowna.get(); }
-    QTcpSocket& peer() { return *m_peer; }
+    ui::ScriptedDialogs& dialogs() { return *m_dialogs; }
+    db::Recordset& rows() { return *glowna().data.Adodc1.recordset(); }
+    QString path(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
+    QString sentLog() const { return path("sent.log"); }
+    void send(const QByteArray& command) { glowna().MSComm1->OutputData(command + kCrLf); }
     bool ok = false;
 
 private:
-    QString dane() const { return m_folder.filePath(QStringLiteral("dane.mdb")); }
-
     QTemporaryDir m_folder;
+    test::SimulatedBalance m_balance;
     ui::ScopedScriptedDialogs m_dialogs;
-    QTcpServer m_balance;
     std::unique_ptr<Program> m_program;
-    std::unique_ptr<QTcpSocket> m_peer;
 };
 
-// CPU time per stored weighing of every repetition, by rate and rows.
-std::map<std::pair<int, int>, std::vector<double>> g_cpuPerWeighing;
+// Series files of 1,000 and 1,000,000 weighings: the program's own Save writes one from its
+// live store, and a copy of it is filled to the larger count. Built once per run of the bench.
+class SeriesFiles {
+public:
+    SeriesFiles() {
+        const QString written = m_folder.filePath(QStringLiteral("written.ser"));
+        {
+            RunningProgram program;
+            if (!program.ok)
+                return;
+            bench::fillWithWeighings(program.path("dane.mdb"), 1000);
+            program.glowna().data.Adodc1.Refresh();
+            program.dialogs().answerFileDialog(written);
+            program.glowna().mnuzapisz_Click();
+        }
+        for (const int rows : {1000, 1000000}) {
+            const QString file = of(rows);
+            if (!QFile::copy(written, file))
+                return;
+            db::DatabaseFile::open(file)->exec(QStringLiteral("DELETE FROM Pomiary"));
+            bench::fillWithWeighings(file, rows);
+        }
+    }
+    QString of(int rows) const {
+        return m_folder.filePath(QStringLiteral("seria%1.ser").arg(rows));
+    }
 
-double median(std::vector<double> values) {
-    return percentile(std::move(values), 0.5);
+private:
+    QTemporaryDir m_folder;
+};
+
+const SeriesFiles& seriesFiles() {
+    static const SeriesFiles files;
+    return files;
 }
 
-void MainWindowAtRate(benchmark::State& run) {
-    const int rate = static_cast<int>(run.range(0));
-    const int rows = static_cast<int>(run.range(1));
-    RunningProgram program(rows);
-    if (!program.ok) {
-        run.SkipWithError("the program did not start with its link and rows");
+void MainWindowOpenLoop(benchmark::State& run) {
+    const bool series = run.range(0) != 0;
+    const int seriesRows = static_cast<int>(run.range(1));
+    RunningProgram program(series ? seriesFiles().of(seriesRows) : QString());
+    if (!program.ok || (series && program.rows().RecordCount() != seriesRows)) {
+        run.SkipWithError("the program did not start with its link and its series");
         return;
     }
-    db::Recordset& table = *program.glowna().data.Adodc1.recordset();
+    db::Recordset& rows = program.rows();
     for (auto _ : run) {
-        std::vector<qint64> written;
-        std::vector<double> latencies;
-        QElapsedTimer clock;
-        clock.start();
-        const int before = table.RecordCount();
+        const int before = rows.RecordCount();
+        std::vector<qint64> committed;
         const auto connection =
-            QObject::connect(&table, &db::Recordset::rowsAppended, [&](int first, int last) {
-                for (int row = first; row <= last; ++row) {
-                    const auto k = static_cast<std::size_t>(row - before);
-                    if (k < written.size())
-                        latencies.push_back((clock.nsecsElapsed() - written[k]) / 1e6);
-                }
+            QObject::connect(&rows, &db::Recordset::rowsAppended, [&](int first, int last) {
+                committed.insert(committed.end(), static_cast<std::size_t>(last - first + 1),
+                                 nowNs());
             });
-        QTimer balance;
-        balance.setTimerType(Qt::PreciseTimer);
-        balance.setInterval(1000 / rate);
-        QObject::connect(&balance, &QTimer::timeout, [&] {
-            written.push_back(clock.nsecsElapsed());
-            program.peer().write("SI ?    100.1234 g\r\n");
-            program.peer().flush();
-        });
         const double cpuBefore = cpuSeconds();
-        const qint64 wallBefore = clock.nsecsElapsed();
-        balance.start();
-        pumpFor(kSecondsPerRun * 1000);
-        balance.stop();
-        pumpFor(500);
+        const qint64 start = nowNs();
+        program.send("C1");
+        pumpFor(kOfferSeconds * 1000);
+        program.send("C0");
         const double cpu = cpuSeconds() - cpuBefore;
-        const double wall = (clock.nsecsElapsed() - wallBefore) / 1e9;
+        const double wall = (nowNs() - start) / 1e9;
+        pumpFor(1000);
+        const int storedSoon = rows.RecordCount() - before;
+        const std::vector<qint64> sent = sentTimes(program.sentLog());
+        test::waitUntil(
+            [&] { return rows.RecordCount() - before >= static_cast<int>(sent.size()); },
+            kDrainSeconds * 1000);
         QObject::disconnect(connection);
 
-        const int stored = table.RecordCount() - before;
+        std::vector<double> latencies;
+        for (std::size_t k = 0; k < sent.size(); ++k)
+            latencies.push_back(k < committed.size() ? (committed[k] - sent[k]) / 1e6
+                                                     : std::numeric_limits<double>::infinity());
+        const int stored = rows.RecordCount() - before;
         run.SetIterationTime(wall);
-        run.counters["cpu_pct"] = 100 * cpu / wall;
+        run.counters["offered"] = static_cast<double>(sent.size());
+        run.counters["stored"] = stored;
+        run.counters["backlog"] = static_cast<double>(sent.size()) - storedSoon;
         run.counters["p50_ms"] = percentile(latencies, 0.50);
         run.counters["p99_ms"] = percentile(latencies, 0.99);
-        run.counters["backlog"] = static_cast<double>(written.size()) - stored;
+        run.counters["cpu_pct"] = 100 * cpu / wall;
         run.counters["cpu_ms_per_weighing"] = stored > 0 ? 1000 * cpu / stored : 0;
-        if (stored > 0)
-            g_cpuPerWeighing[{rate, rows}].push_back(cpu / stored);
     }
 }
 
-BENCHMARK(MainWindowAtRate)
-    ->ArgNames({"per_s", "rows"})
-    ->ArgsProduct({{25, 50, 100}, {1000, 1000000}})
+BENCHMARK(MainWindowOpenLoop)
+    ->ArgNames({"series", "rows"})
+    ->Args({0, 0})
+    ->Args({1, 1000})
+    ->Args({1, 1000000})
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()
@@ -198,15 +238,6 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    for (const int rate : {25, 50, 100}) {
-        const auto small = g_cpuPerWeighing.find({rate, 1000});
-        const auto large = g_cpuPerWeighing.find({rate, 1000000});
-        if (small == g_cpuPerWeighing.end() || large == g_cpuPerWeighing.end())
-            continue;
-        const double atLarge = median(large->second);
-        std::printf("CPU per weighing at %3d/s: %.3f ms at 1M rows, %.2f x at 1k rows\n", rate,
-                    1000 * atLarge, atLarge / median(small->second));
-    }
     benchmark::Shutdown();
     return 0;
 }

@@ -20,24 +20,33 @@ struct SessionTiming {
 class BalanceSession : public QObject {
 public:
     using Writer = std::function<void(const QByteArray&)>;
+    // Runs right after each frame of continuous transmission is written.
+    using StreamedObserver = std::function<void()>;
 
     BalanceSession(const BalanceSettings& settings, const SessionTiming& timing, Writer write,
-                   QObject* parent = nullptr);
+                   QObject* parent = nullptr, StreamedObserver streamed = {});
 
     void receive(const QByteArray& bytes);
 
 private:
-    void enqueue(const QByteArray& bytes, qint64 dueMs);
+    struct Pending {
+        qint64 dueMs;
+        QByteArray bytes;
+        bool streamed;
+    };
+
+    void enqueue(const QByteArray& bytes, qint64 dueMs, bool streamed = false);
     void sendDue();
     void followStreaming();
 
     BalanceProtocol m_protocol;
     SessionTiming m_timing;
     Writer m_write;
+    StreamedObserver m_streamed;
     QElapsedTimer m_clock;
     // Everything goes out in the order it was queued, each item no earlier than its due time,
     // so a frame of the stream never overtakes the delayed acknowledgement of "C1".
-    std::deque<std::pair<qint64, QByteArray>> m_queue;
+    std::deque<Pending> m_queue;
     QTimer m_sendTimer;
     QTimer m_streamTimer;
 };

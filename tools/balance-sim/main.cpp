@@ -5,13 +5,16 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -50,6 +53,7 @@ int fail(const QString& message) {
 struct Options {
     std::optional<quint16> tcpPort;
     QString link;
+    QString sentLog;
     BalanceSettings settings;
     SessionTiming timing;
 };
@@ -78,6 +82,7 @@ std::optional<Options> parseOptions(QCommandLineParser& parser, QString* error) 
         return std::nullopt;
     }
     options.link = parser.value("link");
+    options.sentLog = parser.value("sent-log");
     int port = 0;
     if (tcp && !intOption(parser, "tcp", 0, 65535, &port, error))
         return std::nullopt;
@@ -121,6 +126,32 @@ std::optional<Options> parseOptions(QCommandLineParser& parser, QString* error) 
     return options;
 }
 
+// The record of streamed frames: one line per frame as it leaves, the nanoseconds of the
+// system's monotonic clock, so that a receiver on the same machine can time each frame.
+class SentLog {
+public:
+    bool open(const QString& path, QString* error) {
+        m_file.setFileName(path);
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            return true;
+        *error = path + ": " + m_file.errorString();
+        return false;
+    }
+    BalanceSession::StreamedObserver observer() {
+        if (!m_file.isOpen())
+            return {};
+        return [this] {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            m_file.write(QByteArray::number(static_cast<qint64>(
+                             std::chrono::duration_cast<std::chrono::nanoseconds>(now).count())) +
+                         '\n');
+        };
+    }
+
+private:
+    QFile m_file;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +180,10 @@ int main(int argc, char** argv) {
         {"unstable", "Readings carry the unstable mark \"?\"."},
         {"reply-delay", "Milliseconds before each reply (default 0).", "ms", "0"},
         {"ack-suffix", "Text after C1/C0 in their acknowledgements, such as \" A\".", "text"},
+        {"sent-log",
+         "Writes a line to <file> as each frame of continuous transmission leaves: the "
+         "nanoseconds of the system's monotonic clock.",
+         "file"},
     });
     parser.process(app);
 
@@ -157,17 +192,25 @@ int main(int argc, char** argv) {
     if (!options)
         return fail(error);
     quitOnSignals(app);
+    SentLog sentLog;
+    if (!options->sentLog.isEmpty() && !sentLog.open(options->sentLog, &error))
+        return fail(error);
 
     std::unique_ptr<PtyLine> pty;
     QTcpServer server;
     if (options->tcpPort) {
         if (!server.listen(QHostAddress::LocalHost, *options->tcpPort))
             return fail(server.errorString());
-        QObject::connect(&server, &QTcpServer::newConnection, [&server, &options] {
+        QObject::connect(&server, &QTcpServer::newConnection, [&server, &options, &sentLog] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
+                // Written at once, so a frame leaves when the log says it does.
                 auto* session = new BalanceSession(
                     options->settings, options->timing,
-                    [socket](const QByteArray& bytes) { socket->write(bytes); }, socket);
+                    [socket](const QByteArray& bytes) {
+                        socket->write(bytes);
+                        socket->flush();
+                    },
+                    socket, sentLog.observer());
                 QObject::connect(socket, &QTcpSocket::readyRead, session,
                                  [socket, session] { session->receive(socket->readAll()); });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -180,7 +223,8 @@ int main(int argc, char** argv) {
             return fail(error);
         auto* session = new BalanceSession(
             options->settings, options->timing,
-            [line = pty.get()](const QByteArray& bytes) { line->write(bytes); }, pty.get());
+            [line = pty.get()](const QByteArray& bytes) { line->write(bytes); }, pty.get(),
+            sentLog.observer());
         pty->onReceived([session](const QByteArray& bytes) { session->receive(bytes); });
         printLine("pty " + pty->slavePath());
     }

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpSocket>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 using namespace balance_sim;
 
@@ -125,6 +129,37 @@ TEST(BalanceSim, StreamsFramesBetweenC1AndC0AndStopsAfterTheC0Acknowledgement) {
     EXPECT_EQ(client.received(), whole);
 }
 
+TEST(BalanceSim, LogsTheMomentEachStreamedFrameLeavesAndNothingElse) {
+    test::TempFolder folder;
+    const QString log = folder.filePath("sent.log");
+    Simulator simulator(QStringList{"--tcp", "0", "--rate", "50", "--sent-log", log} +
+                        kSeededArguments);
+    Client client(listeningPort(simulator));
+    ASSERT_TRUE(client.connected());
+    const auto now = [] { return std::chrono::steady_clock::now().time_since_epoch().count(); };
+
+    const auto before = now();
+    client.send("C1\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return client.received().count("\r\n") >= 6; }));
+    client.send("C0\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return client.received().endsWith("C0\r\n"); }));
+    const auto after = now();
+
+    // Everything between the two acknowledgements is a streamed frame.
+    const qsizetype frames = client.received().count("\r\n") - 2;
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> stamps = file.readAll().split('\n');
+    ASSERT_EQ(stamps.size(), frames + 1);
+    EXPECT_TRUE(stamps.back().isEmpty());
+    std::vector<qint64> times;
+    for (qsizetype i = 0; i < frames; ++i)
+        times.push_back(stamps[i].toLongLong());
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+    EXPECT_GE(times.front(), before);
+    EXPECT_LE(times.back(), after);
+}
+
 TEST(BalanceSim, DelaysEachReplyByTheReplyDelay) {
     Simulator simulator({"--tcp", "0", "--reply-delay", "300"});
     Client client(listeningPort(simulator));
@@ -185,6 +220,7 @@ TEST(BalanceSim, RefusesOptionsOutsideTheirBoundsWithExitCode2) {
         {"--tcp", "0", "--unit", "abc"},
         {"--tcp", "0", "--rate", "0"},
         {"--tcp", "0", "--mass", "ten"},
+        {"--tcp", "0", "--sent-log", "/nonexistent/folder/sent.log"},
     };
     for (const QStringList& arguments : cases) {
         QProcess process;
