@@ -1,5 +1,6 @@
 #include "platform/ui/data_grid.h"
 
+#include "platform/ui/accessible_grid.h"
 #include "platform/ui/row_number_header.h"
 #include "platform/ui/thumb_scroll_bar.h"
 #include "platform/ui/twips.h"
@@ -385,6 +386,12 @@ void DataGrid::selectionChanged(const QItemSelection& selected, const QItemSelec
     for (const QItemSelection* rows : {&selected, &deselected})
         for (const QItemSelectionRange& range : *rows)
             m_rowHeader->updateRows(range.top(), range.bottom());
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    if (hasFocus())
+        announceCurrentCell(*this);
 }
 
 void DataGrid::changeEvent(QEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // The data grid: a table bound to any item model (the rows of a data control), showing the
 // columns the window names by data field, each with its own caption and display format.
-// Events: Click, DblClick and RowColChange (the current cell moved).
+// Events: Click, DblClick and RowColChange (the current cell moved). Assistive technology reads it
+// as a table (AccessibleGrid).
 // Every row has the same height, so a row's place is its number times that height: adding a row
 // to a table of a million costs what it costs in a table of ten.
 #include "platform/ui/grid_columns_model.h"
@@ -71,6 +72,7 @@ protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     int rowCount() const { return m_columns.rowCount(); }
