@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Configures and builds into the given folder: build.sh <build-folder> [cmake options...]
+# Configures and builds into the given folder:
+#   build.sh <build-folder> [--target <target>] [cmake options...]
+# Without a target it builds everything, the tests and benchmarks included.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$1"
 shift
+targets=()
+if [ "${1:-}" = "--target" ]; then
+    targets=(--target "$2")
+    shift 2
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

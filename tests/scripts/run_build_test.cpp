@@ -1,0 +1,100 @@
+// What ./run.sh builds before the first window opens, read from the configured build tree's own
+// graph: every file of the program folder and every built program run.sh calls, and nothing of
+// the tests or the benchmarks.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+QString sourceFolder() {
+    return qEnvironmentVariable("POMIAR_SOURCE_DIR");
+}
+
+QString programFolder() {
+    return qEnvironmentVariable("POMIAR_PROGRAM_FOLDER");
+}
+
+// The build tree is the program folder's parent.
+QDir buildFolder() {
+    return QFileInfo(programFolder()).dir();
+}
+
+QString runScript() {
+    QFile script(sourceFolder() + "/run.sh");
+    return script.open(QIODevice::ReadOnly) ? QString::fromUtf8(script.readAll()) : QString();
+}
+
+// The answer of one of ninja's tools on the build tree.
+QString ninjaTool(const QStringList& arguments) {
+    QProcess ninja;
+    ninja.start("ninja", QStringList{"-C", buildFolder().path(), "-t"} + arguments);
+    if (!ninja.waitForFinished(60000) || ninja.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(ninja.readAllStandardOutput());
+}
+
+// Every file the build makes, by its path in the build tree; target names are left out.
+QStringList buildOutputs() {
+    QStringList outputs;
+    for (const QString& line : ninjaTool({"targets", "all"}).split('\n', Qt::SkipEmptyParts))
+        if (line.section(": ", 1) != u"phony")
+            outputs << line.section(": ", 0, 0);
+    return outputs;
+}
+
+// The files run.sh needs from the build: the program folder's, and those it calls by their
+// path in the build tree.
+QStringList filesRunNeeds(const QStringList& outputs) {
+    const QString folder = buildFolder().relativeFilePath(programFolder()) + "/";
+    QStringList needed;
+    std::copy_if(outputs.begin(), outputs.end(), std::back_inserter(needed),
+                 [&](const QString& output) { return output.startsWith(folder); });
+    for (const auto& call :
+         QRegularExpression(R"(\$root/build/([^"\s]+))").globalMatch(runScript()))
+        if (outputs.contains(call.captured(1)))
+            needed << call.captured(1);
+    return needed;
+}
+
+TEST(RunBuild, MakesTheProgramFolderAndWhatRunShCallsButNoTestOrBenchmark) {
+    const QString target = QRegularExpression(R"(scripts/build\.sh"[^\n]*--target\s+(\S+))")
+                               .match(runScript())
+                               .captured(1);
+    ASSERT_FALSE(target.isEmpty()) << "run.sh builds everything";
+    // Every command that building the target runs, whether or not it is up to date.
+    const QString commands = ninjaTool({"commands", target});
+    ASSERT_FALSE(commands.isEmpty());
+
+    const QStringList outputs = buildOutputs();
+    const QStringList needed = filesRunNeeds(outputs);
+    EXPECT_GT(needed.size(), 15);
+    // A command names the file it makes: a link by its path in the build tree, a custom command
+    // by its full path.
+    QStringList missing;
+    for (const QString& file : needed) {
+        const QString made = QStringLiteral(R"((^|[\s"])(%1|%2)($|[\s"]))")
+                                 .arg(QRegularExpression::escape(file),
+                                      QRegularExpression::escape(buildFolder().filePath(file)));
+        if (!commands.contains(QRegularExpression(made, QRegularExpression::MultilineOption)))
+            missing << file;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+
+    // Compiling or linking a test or a benchmark names one of their folders.
+    QStringList extra;
+    for (const QString& folder :
+         {sourceFolder() + "/tests/", sourceFolder() + "/bench/", buildFolder().filePath("tests/"),
+          buildFolder().filePath("bench/")})
+        if (commands.contains(folder))
+            extra << folder;
+    EXPECT_TRUE(extra.isEmpty()) << extra.join('\n').toStdString();
+}
+
+} // namespace
