@@ -24,8 +24,7 @@ protected:
     }
     // The Read command from the menu, answered as the balance answers a stable reading.
     void weigh(const QByteArray& mass, int rowsAfter) {
-        // "r" is the mnemonic of Read and of Show report: the first press selects Read.
-        desktop.key(main, {"alt+m", "r", "Return"});
+        desktop.key(main, {"alt+m", "r"});
         EXPECT_EQ(balance.waitForBytes(link, 3, 10000), "S\r\n");
         link->write("S      " + mass + " g\r\n");
         EXPECT_TRUE(test::waitUntil([&] { return desktop.rowCount("pomiary") == rowsAfter; },
@@ -65,7 +64,7 @@ TEST_F(PomiarChartsOnTheDesktop, ACalibrationReportIsCollectedStoredAndShownUnde
     start();
     weigh("100.0000", 1);
     weigh("100.0001", 2);
-    desktop.key(main, {"alt+m", "r", "r", "Return"});
+    desktop.key(main, {"alt+m", "e"});
     const QString report = desktop.waitForWindow("Report");
     ASSERT_FALSE(report.isEmpty()) << desktop.output().toStdString();
 
