@@ -9,6 +9,7 @@
 #include "platform/core/pump_messages.h"
 #include "platform/core/runtime_error.h"
 
+#include <QLoggingCategory>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -16,6 +17,10 @@
 namespace portlynx {
 
 namespace {
+
+// The link state and errors the control reports, and the text it drops; off unless a logging
+// rule switches it on.
+Q_LOGGING_CATEGORY(lcComm, "portlynx.comm", QtWarningMsg)
 
 constexpr int kPollingIntervalMs = 10;
 // The most polling ticks one wake-up of the timer makes up for.
@@ -283,7 +288,11 @@ void Comm::EndOfConnection() {
 
 void Comm::DropUnfinishedFrame() {
     const qsizetype last = m_Buffer.lastIndexOf(m_Markers);
-    m_Buffer.truncate(last < 0 ? 0 : last + m_Markers.size());
+    const qsizetype kept = last < 0 ? 0 : last + m_Markers.size();
+    if (m_Buffer.size() > kept)
+        qCInfo(lcComm, "dropped %lld characters of an unfinished frame",
+               static_cast<long long>(m_Buffer.size() - kept));
+    m_Buffer.truncate(kept);
 }
 
 std::int32_t Comm::CountFrames() {
@@ -331,6 +340,8 @@ void Comm::RaiseCommState() {
         if (state == kStateTrue && !TimerChechBuffer.isActive() && !m_Delivering)
             startPolling();
         m_LastState = state;
+        qCInfo(lcComm, "link %s (source %d)", state == kStateTrue ? "open" : "closed",
+               m_CommSource);
         m_events.CommIsOpen(state == kStateTrue);
     }
 }
@@ -340,7 +351,9 @@ void Comm::RaiseError(std::int32_t number, const QString& description, std::int3
         number = static_cast<std::int32_t>(win32::GetLastError());
     rt::ignoringErrors([&] { RaiseCommState(); });
     const QString text = GetSystemErrorText(number);
-    m_events.ErrorComm(number, text.isEmpty() ? description : text, source);
+    const QString shown = text.isEmpty() ? description : text;
+    qCInfo(lcComm, "error %d from source %d: %s", number, source, qUtf8Printable(shown));
+    m_events.ErrorComm(number, shown, source);
 }
 
 void Comm::About() {

@@ -5,11 +5,17 @@
 #include "platform/serial/comm_api.h"
 #include "platform/serial/port_names.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 
 namespace portlynx {
 
 namespace {
+
+// Opens, closes, failures and dropped text of the serial transport; off unless a logging rule
+// switches it on.
+Q_LOGGING_CATEGORY(lcSerial, "portlynx.serial", QtWarningMsg)
 
 constexpr int kReadPollMs = 50;
 constexpr win32::DWORD kQueueSize = 1024;
@@ -41,10 +47,14 @@ void SerialAPI::SetCommOpen(bool& value) {
     if (IsOpen() && !value) {
         win32::CloseHandle(handle());
         m_hDev = 0;
+        qCInfo(lcSerial, "%s closed", portName().c_str());
     } else if (!IsOpen() && value) {
         CommOpenPort();
     }
     // Text not yet taken is lost, also when an open port is opened again.
+    if (!m_Buffer.isEmpty())
+        qCInfo(lcSerial, "dropped %lld bytes not taken from %s",
+               static_cast<long long>(m_Buffer.size()), portName().c_str());
     m_Buffer.clear();
     if (IsOpen())
         TimerBuffer.start();
@@ -68,9 +78,8 @@ bool SerialAPI::CommOpenPort() {
     using namespace win32;
     if (m_hDev != 0)
         return true;
-    m_hDev = longFromHandle(CreateFileA(serial::portName(m_CommPort).c_str(),
-                                        GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    m_hDev = longFromHandle(CreateFileA(portName().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     const std::string definition = "baud=" + std::to_string(m_BaudRate) + " parity=N data=8 stop=1";
     m_Timeouts = {MAXDWORD, 0, 1000, 1000, 0};
     const bool opened =
@@ -84,9 +93,12 @@ bool SerialAPI::CommOpenPort() {
         if (handle() != INVALID_HANDLE_VALUE)
             CloseHandle(handle());
         m_hDev = 0;
+        qCInfo(lcSerial, "%s failed to open: error %u", portName().c_str(),
+               static_cast<unsigned>(error));
         m_container.RaiseError(static_cast<std::int32_t>(error), QString(), Serial);
         return false;
     }
+    qCInfo(lcSerial, "%s open at %d bit/s", portName().c_str(), m_BaudRate);
     // What the device sent while the line settled is thrown away.
     DelayMs(kSettleMs);
     ReadData(true);
@@ -100,7 +112,7 @@ void SerialAPI::ReadData(bool discard) {
     DWORD errors = 0;
     COMSTAT status{};
     if (!ClearCommError(handle(), &errors, &status)) {
-        raiseLastError();
+        raiseLastError("reading");
         return;
     }
     if (status.cbInQue == 0)
@@ -108,12 +120,15 @@ void SerialAPI::ReadData(bool discard) {
     char bytes[kQueueSize];
     DWORD read = 0;
     if (!ReadFile(handle(), bytes, std::min(status.cbInQue, kQueueSize), &read, nullptr)) {
-        raiseLastError();
+        raiseLastError("reading");
         return;
     }
     m_Buffer.append(bytes, static_cast<qsizetype>(read));
-    if (discard)
+    if (discard) {
+        qCInfo(lcSerial, "dropped %lld bytes received while %s settled",
+               static_cast<long long>(m_Buffer.size()), portName().c_str());
         m_Buffer.clear();
+    }
     if (DataArrived)
         DataArrived();
 }
@@ -125,7 +140,7 @@ bool SerialAPI::WriteData(const QByteArray& text) {
     DWORD written = 0;
     if (!WriteFile(handle(), text.constData(), static_cast<DWORD>(text.size()), &written,
                    &m_WriteOverlapped)) {
-        raiseLastError();
+        raiseLastError("writing");
         return false;
     }
     if (OutSent)
@@ -136,8 +151,15 @@ bool SerialAPI::WriteData(const QByteArray& text) {
     return true;
 }
 
-void SerialAPI::raiseLastError() {
-    m_container.RaiseError(static_cast<std::int32_t>(win32::GetLastError()), QString(), Serial);
+std::string SerialAPI::portName() const {
+    return serial::portName(m_CommPort);
+}
+
+void SerialAPI::raiseLastError(const char* operation) {
+    const win32::DWORD error = win32::GetLastError();
+    qCInfo(lcSerial, "%s %s failed: error %u", operation, portName().c_str(),
+           static_cast<unsigned>(error));
+    m_container.RaiseError(static_cast<std::int32_t>(error), QString(), Serial);
 }
 
 } // namespace portlynx

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <string>
 
 namespace portlynx {
 
@@ -45,7 +46,10 @@ public:
 private:
     void ReadData(bool discard);
     bool WriteData(const QByteArray& text);
-    void raiseLastError();
+    // The platform's name of the port, "\\.\COM" and its number.
+    std::string portName() const;
+    // Reports the thread's last error of the operation ("reading", "writing") as a Serial error.
+    void raiseLastError(const char* operation);
     win32::HANDLE handle() const { return win32::handleFromLong(m_hDev); }
 
     CommCallbacks& m_container;

@@ -5,11 +5,16 @@
 #include "platform/core/pump_messages.h"
 #include "platform/core/runtime_error.h"
 
+#include <QLoggingCategory>
 #include <QVariant>
 
 namespace portlynx::transport {
 
 namespace {
+
+// Connects, closes, socket errors and dropped text of the TCP transport and its socket; off
+// unless a logging rule switches it on.
+Q_LOGGING_CATEGORY(lcTcp, "portlynx.tcp", QtWarningMsg)
 
 constexpr std::int32_t kClosed = 0;
 constexpr std::int32_t kConnected = 7;
@@ -19,7 +24,10 @@ constexpr std::int32_t kConnectWaitMs = 3000;
 } // namespace
 
 TCP::TCP(CommCallbacks& container) : m_Container(container), m_WS(std::make_unique<CSocket>()) {
-    m_WS->OnConnect = [this] { m_Container.RaiseCommState(); };
+    m_WS->OnConnect = [this] {
+        qCInfo(lcTcp, "connected to %s", qUtf8Printable(peerName()));
+        m_Container.RaiseCommState();
+    };
     m_WS->OnClose = [this] { WS_OnClose(); };
     m_WS->OnDataArrival = [this](std::int32_t) {
         if (DataArrived)
@@ -50,6 +58,10 @@ template <typename Step> void TCP::ReportingErrors(Step&& step) {
     } catch (const rt::RuntimeError& error) {
         m_Container.RaiseError(error.number(), error.description(), enCommSource::TCP);
     }
+}
+
+QString TCP::peerName() const {
+    return m_WS->RemoteHost() + u':' + QString::number(m_WS->RemotePort());
 }
 
 bool TCP::PumpWhileAlive(int times) {
@@ -102,15 +114,22 @@ void TCP::SetCommOpen(bool& value) {
         // The new connection starts with nothing of the one before.
         DiscardReceived();
         m_Dropped = false;
+        qCInfo(lcTcp, "connecting to %s", qUtf8Printable(peerName()));
         m_WS->Connect();
         const long long start = rt::TickCountMs();
+        const auto settled = [this] {
+            return m_WS->State() == kConnected || m_WS->State() == kClosed ||
+                   m_WS->State() == kError;
+        };
         // The socket's connect and error events run inside this wait.
         do {
             if (!PumpWhileAlive(3))
                 return;
             rt::yieldBriefly();
-        } while (m_WS->State() != kConnected && m_WS->State() != kClosed &&
-                 m_WS->State() != kError && IsWithinTime(start, kConnectWaitMs));
+        } while (!settled() && IsWithinTime(start, kConnectWaitMs));
+        if (!settled())
+            qCInfo(lcTcp, "no connection to %s within %d ms; it may still come",
+                   qUtf8Printable(peerName()), kConnectWaitMs);
     });
 }
 
@@ -120,18 +139,28 @@ QByteArray TCP::InputData() {
         return {};
     QVariant data = QByteArray();
     m_WS->GetData(data, CSocket::vbString, waiting);
-    return m_Dropped ? QByteArray() : data.toByteArray();
+    if (!m_Dropped)
+        return data.toByteArray();
+    qCInfo(lcTcp, "dropped %d bytes that arrived after the connection to %s was closed", waiting,
+           qUtf8Printable(peerName()));
+    return {};
 }
 
 void TCP::DropConnection() {
+    if (m_WS->State() == kConnected)
+        qCInfo(lcTcp, "closed the connection to %s", qUtf8Printable(peerName()));
     if (m_WS->State() != kClosed)
         m_WS->CloseSocket();
     m_Dropped = true;
 }
 
 void TCP::DiscardReceived() {
+    const std::int32_t waiting = m_WS->BytesReceived();
     QVariant discarded;
     m_WS->GetData(discarded, CSocket::vbString);
+    if (waiting > 0)
+        qCInfo(lcTcp, "dropped %d bytes left from the last connection to %s", waiting,
+               qUtf8Printable(peerName()));
 }
 
 std::int32_t TCP::InputCount() const {
@@ -145,12 +174,17 @@ void TCP::SetOutputData(QByteArray& text) {
 }
 
 void TCP::WS_OnClose() {
+    // After the host's own close, the peer's close only completes it.
+    if (!m_Dropped)
+        qCInfo(lcTcp, "%s closed the connection", qUtf8Printable(peerName()));
     if (m_WS->State() != kClosed)
         m_WS->CloseSocket();
     m_Container.RaiseCommState();
 }
 
 void TCP::WS_OnError(std::int16_t Number, QString& Description, bool& CancelDisplay) {
+    qCInfo(lcTcp, "socket error %d on %s: %s", Number, qUtf8Printable(peerName()),
+           qUtf8Printable(Description));
     CancelDisplay = true;
     if (m_WS->State() != kClosed)
         m_WS->CloseSocket();

@@ -39,6 +39,8 @@ public:
 private:
     void WS_OnClose();
     void WS_OnError(std::int16_t Number, QString& Description, bool& CancelDisplay);
+    // "host:port" of the connection, for the log.
+    QString peerName() const;
     // Runs the step; a run-time error inside it goes to the container as a TCP error.
     template <typename Step> void ReportingErrors(Step&& step);
 

@@ -29,9 +29,15 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
 
+#include <QLoggingCategory>
+
 #include <cmath>
 
 namespace {
+
+// Every received frame that becomes no weighing, and why; off unless a logging rule switches it
+// on.
+Q_LOGGING_CATEGORY(lcFrames, "pomiar.frames", QtWarningMsg)
 
 // The balance's status tokens, removed in this order: "ST A" and "S A" before "ST" and "S ".
 const QStringList kStatusTokens = {"SI", "C1",   "C0", "S1",  "S0", "GS", "?",  "[",
@@ -66,6 +72,12 @@ db::Recordset& rowsOf(db::DataControl& control) {
     return *rows;
 }
 
+// Logs why a received frame became no weighing, with the run-time error of a test that failed.
+void logDropped(const QString& frame, const char* reason, const QString& error = {}) {
+    qCInfo(lcFrames).nospace() << "dropped a frame (" << reason << (error.isEmpty() ? "" : ", ")
+                               << qUtf8Printable(error) << "): " << frame;
+}
+
 } // namespace
 
 FrameProcessor::FrameProcessor(ProgramState& state, DataControls& data,
@@ -89,6 +101,8 @@ void FrameProcessor::MSComm1_OnComm(const QString& FrameData, std::int32_t, std:
             m_controls.tmrCiecze.setEnabled(true);
         } else if (m_controls.Toolbar1.Buttons(QStringLiteral("pauza"))->Value() != 1) {
             PrzetworzRamke(FrameData);
+        } else {
+            logDropped(FrameData, "paused");
         }
     });
 }
@@ -101,13 +115,17 @@ template <class Step> void FrameProcessor::step(Step&& body) {
     }
 }
 
-template <class Test> bool FrameProcessor::drops(Test&& test) {
+template <class Test>
+bool FrameProcessor::drops(const QString& frame, const char* reason, Test&& test) {
     try {
-        return test();
+        if (!test())
+            return false;
+        logDropped(frame, reason);
     } catch (const rt::RuntimeError& error) {
         logError(error.description());
-        return true;
+        logDropped(frame, reason, error.description());
     }
+    return true;
 }
 
 void FrameProcessor::logError(const QString& description) {
@@ -116,6 +134,7 @@ void FrameProcessor::logError(const QString& description) {
 }
 
 void FrameProcessor::PrzetworzRamke(QString s) {
+    const QString received = s;
     if (m_state.RaportOtwarty)
         step([&] { m_window.AppendToReport(s); });
 
@@ -126,14 +145,16 @@ void FrameProcessor::PrzetworzRamke(QString s) {
                       QTime(now.time().hour(), now.time().minute(), now.time().second()));
     });
 
-    if (drops([&] { return s.isEmpty() || MatchesLike(s, QStringLiteral("ES*")); }))
+    if (drops(received, "empty or the balance's error reply",
+              [&] { return s.isEmpty() || MatchesLike(s, QStringLiteral("ES*")); }))
         return;
     // When continuous transmission ended before anything was buffered, the balance's
     // acknowledgements of "C1" and "C0" ("C0 A") arrive here; they are never weighings.
-    if (drops([&] { return s.contains(QStringLiteral("C0")) || s.contains(QStringLiteral("C1")); }))
+    if (drops(received, "an acknowledgement of C0 or C1",
+              [&] { return s.contains(QStringLiteral("C0")) || s.contains(QStringLiteral("C1")); }))
         return;
     // A NUL would cut the number short where the mass is read: such a frame is no weighing.
-    if (drops([&] { return s.contains(QChar(0)); }))
+    if (drops(received, "holds a NUL", [&] { return s.contains(QChar(0)); }))
         return;
 
     step([&] {
@@ -147,38 +168,39 @@ void FrameProcessor::PrzetworzRamke(QString s) {
             if (MatchesLike(s, QStringLiteral("*##:##*")))
                 s = s.right(s.size() - (s.indexOf(u' ') + 1));
         });
-        if (drops([&] { return s.startsWith(kCrLf); }))
+        if (drops(received, "nothing before the line end", [&] { return s.startsWith(kCrLf); }))
             return;
-        if (drops([&] { return MatchesLike(s, QStringLiteral("*: *")); }))
+        if (drops(received, "a labelled line",
+                  [&] { return MatchesLike(s, QStringLiteral("*: *")); }))
             return;
         step([&] { s = trimBlanks(s); });
     }
 
-    if (drops([&] {
+    if (drops(received, "below the lower limit", [&] {
             return INI::CheckLimit(static_cast<std::int16_t>(m_controls.ChMin.Value()),
                                    INI::NormalizeNumber(s), m_controls.txtMin.Text(),
                                    QStringLiteral("<"));
         }))
         return;
-    if (drops([&] {
+    if (drops(received, "above the upper limit", [&] {
             return INI::CheckLimit(static_cast<std::int16_t>(m_controls.ChMax.Value()),
                                    INI::NormalizeNumber(s), m_controls.txtMax.Text(),
                                    QStringLiteral(">"));
         }))
         return;
-    if (drops([&] {
+    if (drops(received, "first character outside codes 8 to 126", [&] {
             if (s.isEmpty())
                 rt::raise(rt::kInvalidProcedureCall);
             const auto code = static_cast<unsigned char>(ansi::fromUnicode(s.left(1)).at(0));
             return code > 126 || code < 8;
         }))
         return;
-    if (drops([&] { return s.size() > kMaxFrameLength; }))
+    if (drops(received, "longer than 30 characters", [&] { return s.size() > kMaxFrameLength; }))
         return;
 
     QString u;
     step([&] { u = trimBlanks(trimBlanks(QString(s).remove(kCrLf)).right(2)); });
-    if (drops([&] { return isLocaleNumber(u); }))
+    if (drops(received, "no unit after the number", [&] { return isLocaleNumber(u); }))
         return;
     step([&] {
         if (u.isEmpty())
@@ -186,7 +208,7 @@ void FrameProcessor::PrzetworzRamke(QString s) {
     });
     // A number too large for a double is no weighing.
     double mass = 0;
-    if (drops([&] {
+    if (drops(received, "mass out of range", [&] {
             mass = massOf(s, u);
             return false;
         }))
@@ -205,13 +227,18 @@ void FrameProcessor::PrzetworzRamke(QString s) {
             std::floor((rt::ToTimeStamp(t) - m_state.CzasStartu) * 86400.0 + 0.5));
     });
 
-    if (CycleSettings::CycleWorkOn(m_state) && !m_controls.mnustart.Enabled() && !insideCycleWindow(elapsed))
+    if (CycleSettings::CycleWorkOn(m_state) && !m_controls.mnustart.Enabled() &&
+        !insideCycleWindow(elapsed)) {
+        logDropped(received, "outside the cycle windows");
         return;
+    }
 
     // A row the table refused is no weighing: the masses and statistics keep describing the
     // stored rows.
-    if (!appendRow(t, elapsed, mass, u))
+    if (!appendRow(t, elapsed, mass, u)) {
+        logDropped(received, "the store refused the row");
         return;
+    }
 
     if (m_controls.mnustart.Enabled()) {
         step([&] {

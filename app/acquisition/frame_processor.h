@@ -34,8 +34,9 @@ public:
 private:
     // Runs one step; a run-time error goes to the error log and the next step runs.
     template <class Step> void step(Step&& body);
-    // Runs one test of the frame; tells whether the frame is dropped: the test held or failed.
-    template <class Test> bool drops(Test&& test);
+    // Runs one test of the received frame; tells whether the frame is dropped: the test held or
+    // failed. A dropped frame is logged with the reason.
+    template <class Test> bool drops(const QString& frame, const char* reason, Test&& test);
     void logError(const QString& description);
 
     // The cycle gate: moves the current cycle window on as far as the elapsed time needs; tells

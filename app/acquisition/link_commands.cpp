@@ -13,9 +13,14 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
 
+#include <QLoggingCategory>
 #include <QScopedValueRollback>
 
 namespace {
+
+// The link state as the main window follows it, its errors and the reopening of a closed link;
+// off unless a logging rule switches it on.
+Q_LOGGING_CATEGORY(lcLink, "pomiar.link", QtWarningMsg)
 
 constexpr int kSourceSerial = 2;
 constexpr int kStableImage = 22;
@@ -75,6 +80,7 @@ void LinkCommands::mnuStabilne_Click() {
 
 void LinkCommands::MSComm1_CommIsOpen(bool State) {
     endsSilentlyOnError([&] {
+        qCInfo(lcLink, "link %s: %s", State ? "open" : "closed", qUtf8Printable(loggedLinkName()));
         ui::Toolbar& toolbar = m_controls.Toolbar1;
         toolbar.Buttons(QStringLiteral("connection"))
             ->setImage(State ? QStringLiteral("connected") : QStringLiteral("disconnected"));
@@ -90,12 +96,17 @@ void LinkCommands::MSComm1_CommIsOpen(bool State) {
     });
 }
 
-void LinkCommands::MSComm1_ErrorComm(std::int32_t, const QString& Description, std::int32_t) {
+void LinkCommands::MSComm1_ErrorComm(std::int32_t Number, const QString& Description,
+                                     std::int32_t Source) {
     endsSilentlyOnError([&] {
+        qCInfo(lcLink, "link error %d from source %d: %s", Number, Source,
+               qUtf8Printable(Description));
         // A serial port that fails while open (an unplugged adapter) fails again at every poll:
         // it is closed as a failed open leaves it, and the connection button opens it again.
-        if (comm().CommSource() == kSourceSerial && comm().CommOpen())
+        if (comm().CommSource() == kSourceSerial && comm().CommOpen()) {
+            qCInfo(lcLink, "closing the failing link: %s", qUtf8Printable(loggedLinkName()));
             comm().setCommOpen(false);
+        }
         if (m_errorBoxOpen)
             return;
         const QScopedValueRollback boxOpen(m_errorBoxOpen, true);
@@ -115,9 +126,18 @@ QString LinkCommands::CommSourceText() const {
     }
 }
 
+QString LinkCommands::loggedLinkName() const {
+    // Writing a log line never ends a handler.
+    QString name;
+    rt::ignoringErrors([&] { name = CommSourceText(); });
+    return name;
+}
+
 void LinkCommands::tmrEthernet_Timer() {
     endsSilentlyOnError([&] {
-        if (!comm().CommOpen())
-            comm().setCommOpen(true);
+        if (comm().CommOpen())
+            return;
+        qCInfo(lcLink, "reopening the link: %s", qUtf8Printable(loggedLinkName()));
+        comm().setCommOpen(true);
     });
 }

@@ -51,6 +51,8 @@ public:
 
 private:
     QString CommSourceText() const;
+    // CommSourceText for a log line, "" when the link cannot tell.
+    QString loggedLinkName() const;
     // The link control; "Object variable not set" while the reference is empty.
     CommControl& comm() const;
 

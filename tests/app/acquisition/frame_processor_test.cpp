@@ -6,6 +6,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/acquisition/acquisition_fixture.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,8 @@ struct WeighingCase {
     QString frame;
     // The stored mass and unit; none when the frame is dropped.
     std::optional<std::pair<double, QString>> stored;
+    // Why a dropped frame was dropped, as its log line names it.
+    QString dropReason;
     std::optional<QString> minLimit;
     std::optional<QString> maxLimit;
     bool reportOpen = false;
@@ -66,16 +69,30 @@ struct WeighingCase {
 };
 
 WeighingCase Stored(const char* name, const QString& frame, double mass, const QString& unit) {
-    return {name, frame, std::make_pair(mass, unit), {}, {}};
+    return {name, frame, std::make_pair(mass, unit), {}, {}, {}};
 }
-WeighingCase Dropped(const char* name, const QString& frame) {
-    return {name, frame, std::nullopt, {}, {}};
+WeighingCase Dropped(const char* name, const QString& frame, const QString& reason) {
+    return {name, frame, std::nullopt, reason, {}, {}};
+}
+
+// The reasons the frame log gives for the frames it dropped, one a line.
+std::string dropReasons(const QStringList& lines) {
+    QStringList reasons;
+    for (const QString& line : lines) {
+        const qsizetype open = line.indexOf(u'(');
+        if (line.startsWith("pomiar.frames: dropped a frame (") && line.indexOf(')') > open)
+            reasons << line.mid(open + 1, line.indexOf(')') - open - 1);
+        else
+            reasons << line;
+    }
+    return test::joined(reasons);
 }
 
 class FrameCases : public FrameProcessorTest, public ::testing::WithParamInterface<WeighingCase> {};
 
-TEST_P(FrameCases, StoresTheMassAndUnitOrDropsTheFrame) {
+TEST_P(FrameCases, StoresTheMassAndUnitOrDropsTheFrameAndLogsWhy) {
     const WeighingCase& c = GetParam();
+    test::LogCapture log("pomiar.frames=true");
     if (c.minLimit)
         setLimit(f.form.ChMin, f.form.txtMin, *c.minLimit);
     if (c.maxLimit)
@@ -87,8 +104,10 @@ TEST_P(FrameCases, StoresTheMassAndUnitOrDropsTheFrame) {
     const std::vector<StoredRow> rows = f.storedRows();
     if (!c.stored) {
         EXPECT_TRUE(rows.empty()) << rows.front().Masa << " " << rows.front().Jm.toStdString();
+        EXPECT_EQ(dropReasons(log.lines()), c.dropReason.toStdString());
         return;
     }
+    EXPECT_EQ(test::joined(log.lines()), "");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(std::make_pair(rows[0].Masa, rows[0].Jm), *c.stored);
 }
@@ -102,34 +121,45 @@ INSTANTIATE_TEST_SUITE_P(
         Stored("BlanksInsideTheNumberAreSkipped", "-   0.50 kg\r\n", -0.5, "kg"),
         Stored("CommaEndsTheMassButTheLimitReadsItAsDecimal", "12,5 g\r\n", 12, "g")
             .withMax("12.6"),
-        Dropped("LimitReadsTheCommaAsDecimalPoint", "12,5 g\r\n").withMax("12.4"),
-        Dropped("BareNumberHasNoUnit", "  1250\r\n"),
+        Dropped("LimitReadsTheCommaAsDecimalPoint", "12,5 g\r\n", "above the upper limit")
+            .withMax("12.4"),
+        Dropped("BareNumberHasNoUnit", "  1250\r\n", "no unit after the number"),
         Stored("OneCharacterUnitAfterABlank", "12.5 g\r\n", 12.5, "g"),
         Stored("UnitWithoutABlankTakesTheLastDigit", "12.5g\r\n", 12.5, "5g"),
         Stored("TwentyEightCharactersBeforeCrLfPass", "12.5" + QString(22, ' ') + "kg\r\n", 12.5,
                "kg"),
-        Dropped("TwentyNineCharactersBeforeCrLfAreTooLong", "12.5" + QString(23, ' ') + "kg\r\n"),
-        Dropped("ErrorFrameDropped", "ES\r\n"),
-        Dropped("ErrorFrameDroppedWithTheReportOpen", "ES\r\n").withReportOpen(),
-        Dropped("LoneCrLfDropped", "\r\n"),
+        Dropped("TwentyNineCharactersBeforeCrLfAreTooLong", "12.5" + QString(23, ' ') + "kg\r\n",
+                "longer than 30 characters"),
+        Dropped("ErrorFrameDropped", "ES\r\n", "empty or the balance's error reply"),
+        Dropped("ErrorFrameDroppedWithTheReportOpen", "ES\r\n",
+                "empty or the balance's error reply")
+            .withReportOpen(),
+        Dropped("LoneCrLfDropped", "\r\n", "nothing before the line end"),
         Stored("LoneCrLfStoredWithTheReportOpen", "\r\n", 0, "?").withReportOpen(),
-        Dropped("LabelLineDropped", "Net: 12.5 g\r\n"),
+        Dropped("LabelLineDropped", "Net: 12.5 g\r\n", "a labelled line"),
         Stored("LabelLineStoredWithTheReportOpen", "Net: 12.5 g\r\n", 0, "g").withReportOpen(),
         Stored("TimePrefixCutAway", "12:30 12.5 g\r\n", 12.5, "g"),
         Stored("MassEqualToTheUpperLimitAccepted", "12.6 g\r\n", 12.6, "g").withMax("12.6"),
         Stored("MassEqualToTheLowerLimitAccepted", "12.6 g\r\n", 12.6, "g").withMin("12,6"),
-        Dropped("MassBelowTheLowerLimitDropped", "12.5 g\r\n").withMin("12.6"),
-        Dropped("EmptyUpperLimitCountsAsZero", "0.1 g\r\n").withMax(""),
+        Dropped("MassBelowTheLowerLimitDropped", "12.5 g\r\n", "below the lower limit")
+            .withMin("12.6"),
+        Dropped("EmptyUpperLimitCountsAsZero", "0.1 g\r\n", "above the upper limit").withMax(""),
         Stored("NegativeMassPassesAnEmptyUpperLimit", "-0.1 g\r\n", -0.1, "g").withMax(""),
         Stored("PercentMassIsTheNumberBeforeIt", "45.5 %\r\n", 45.5, "%"),
-        Dropped("FirstCharacterAboveAsciiDropped", QString::fromUtf8("\u0105"
-                                                                     "12 g\r\n")),
-        Dropped("ControlCharacterFirstDropped", "\x01"
-                                                "12 g\r\n"),
-        Dropped("LateAcknowledgementOfTheEndOfStreamingDropped", "C0 A\r\n"),
-        Dropped("LateAcknowledgementOfStreamingDropped", "C1 A\r\n"),
-        Dropped("NulInsideTheNumberDropped", QString("10") + QChar(0) + ".5 g\r\n"),
-        Dropped("NulBeforeTheUnitDropped", QString("10.5 ") + QChar(0) + "g\r\n")),
+        Dropped("FirstCharacterAboveAsciiDropped",
+                QString::fromUtf8("\u0105"
+                                  "12 g\r\n"),
+                "first character outside codes 8 to 126"),
+        Dropped("ControlCharacterFirstDropped",
+                "\x01"
+                "12 g\r\n",
+                "first character outside codes 8 to 126"),
+        Dropped("LateAcknowledgementOfTheEndOfStreamingDropped", "C0 A\r\n",
+                "an acknowledgement of C0 or C1"),
+        Dropped("LateAcknowledgementOfStreamingDropped", "C1 A\r\n",
+                "an acknowledgement of C0 or C1"),
+        Dropped("NulInsideTheNumberDropped", QString("10") + QChar(0) + ".5 g\r\n", "holds a NUL"),
+        Dropped("NulBeforeTheUnitDropped", QString("10.5 ") + QChar(0) + "g\r\n", "holds a NUL")),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameProcessorTest, AStoredRowCarriesItsTenFields) {
@@ -192,6 +222,7 @@ TEST_F(FrameProcessorTest, TheReportWindowGetsEveryFrameFirstAndUnchanged) {
 }
 
 TEST_F(FrameProcessorTest, CycleWindowsInOrderStoreInsideAndEndAfterTheLast) {
+    test::LogCapture log("pomiar.frames=true");
     f.startCycleWork({{0, 10}, {20, 30}});
     f.state.CzasStartu = rt::ToTimeStamp(start);
     dialogs->answerMessageBox(ui::vbOK);
@@ -207,6 +238,7 @@ TEST_F(FrameProcessorTest, CycleWindowsInOrderStoreInsideAndEndAfterTheLast) {
     for (const StoredRow& row : f.storedRows())
         masses.push_back(row.Masa);
     EXPECT_EQ(masses, (std::vector<double>{5, 25}));
+    EXPECT_EQ(dropReasons(log.lines()), "outside the cycle windows\noutside the cycle windows");
     EXPECT_FALSE(f.form.Timer2->Enabled());
     EXPECT_EQ(f.window.calls, QStringList{"mnustop_Click"});
     ASSERT_EQ(dialogs->shown().size(), 1u);
@@ -248,8 +280,10 @@ TEST_F(FrameProcessorTest, TheCycleGateIsOpenOutsideAutomaticWork) {
 }
 
 TEST_F(FrameProcessorTest, PausedAutomaticWorkDropsFrames) {
+    test::LogCapture log("pomiar.frames=true");
     f.form.Toolbar1->Buttons("pauza")->setValue(1);
     receive("1 g\r\n");
+    EXPECT_EQ(dropReasons(log.lines()), "paused");
     f.form.Toolbar1->Buttons("pauza")->setValue(0);
     receive("2 g\r\n");
     ASSERT_EQ(f.storedRows().size(), 1u);
@@ -342,6 +376,7 @@ TEST_F(FrameProcessorTest, ARowTheTableRefusesLeavesTheMassesAndStatisticsOfTheS
 }
 
 TEST_F(FrameProcessorTest, WeighingsTheStoreRefusesAreToldOncePerRunOfRefusalsAndEachIsLogged) {
+    test::LogCapture log("pomiar.frames=true");
     const QString store = f.folder.filePath("dane.mdb");
     {
         test::FullDisk full;
@@ -356,6 +391,7 @@ TEST_F(FrameProcessorTest, WeighingsTheStoreRefusesAreToldOncePerRunOfRefusalsAn
     const QStringList lines = f.errorLog().split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[2].endsWith("disk is full.")) << lines[2].toStdString();
+    EXPECT_EQ(dropReasons(log.lines()), test::joined(QStringList(3, "the store refused the row")));
 
     receive("4 g\r\n");
     EXPECT_EQ(f.storedRows().size(), 1u) << "storing resumes once there is space";

@@ -1,12 +1,15 @@
 #include "app/acquisition/link_commands.h"
 
+#include "app/acquisition/frame_processor.h"
 #include "app/core/comm_control.h"
 #include "app/core/ini_file.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/acquisition/acquisition_fixture.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/loopback_peer.h"
 #include "tests/support/serial_ports.h"
+#include "tests/support/simulated_balance.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +260,132 @@ TEST_F(LinkCommandsTest, ATcpLinkThatStaysDownKeepsReconnectingButStacksNoSecond
     links.tmrEthernet_Timer();
     EXPECT_EQ(errors, 3);
     EXPECT_EQ(dialogs->shown().size(), 2u);
+}
+
+// The link's events over the simulated balance, with the received frames going through the
+// frame processor as in the main window.
+class LinkLogTest : public LinkCommandsTest {
+protected:
+    // The serial balance's port lives in the test's own device folder.
+    static void SetUpTestSuite() { ASSERT_TRUE(test::prepareProgramProcess()); }
+
+    LinkLogTest() {
+        QObject::connect(&comm, &CommControl::OnComm,
+                         [this](const QString& frame, int count, int length, bool& clear) {
+                             ++framesReceived;
+                             processor.MSComm1_OnComm(frame, count, length, clear);
+                         });
+        // The link error boxes of the opens that fail.
+        for (int i = 0; i < 5; ++i)
+            dialogs->answerMessageBox(ui::vbOK);
+    }
+
+    // Opens the link, has the balance answer a command it does not know with its error reply,
+    // which the frame processor drops, and closes the link.
+    void openDropAndClose() {
+        comm.setCommOpen(true);
+        ASSERT_TRUE(comm.CommOpen());
+        const int before = framesReceived;
+        links.OutputDataAndDebug("X\r\n");
+        ASSERT_TRUE(test::waitUntil([&] { return framesReceived == before + 1; }));
+        comm.setCommOpen(false);
+    }
+
+    // A TCP link: opened, a frame dropped, closed by the host, reopened by the reconnect timer,
+    // closed by the balance going away, and the timer's next attempt refused.
+    void runTcpLink() {
+        auto balance = std::make_unique<test::SimulatedBalance>();
+        ASSERT_NE(balance->port(), 0);
+        balancePort = balance->port();
+        comm.setNetRemoteHost("127.0.0.1");
+        comm.setNetRemotePort(balancePort);
+        comm.setCommSource(1);
+        openDropAndClose();
+        links.tmrEthernet_Timer();
+        ASSERT_TRUE(comm.CommOpen());
+        balance.reset();
+        ASSERT_TRUE(test::waitUntil([&] { return !comm.CommOpen(); }));
+        links.tmrEthernet_Timer();
+        EXPECT_FALSE(comm.CommOpen());
+    }
+
+    // A serial link: opened, a frame dropped, closed, and an open of a port without a device.
+    void runSerialLink() {
+        test::SimulatedBalance balance(test::ownDeviceFolder().filePath("com7"));
+        ASSERT_TRUE(balance.ready());
+        comm.setSerialPort(7);
+        comm.setCommSource(2);
+        openDropAndClose();
+        comm.setSerialPort(8);
+        comm.setCommOpen(true);
+        EXPECT_FALSE(comm.CommOpen());
+    }
+
+    // The line with the balance's port in place of P.
+    QString atBalance(QString line) const {
+        return line.replace("127.0.0.1:P", "127.0.0.1:" + QString::number(balancePort));
+    }
+
+    FrameProcessor processor{f.state, f.data, f.statistics, f.labels, f.form.frameControls(),
+                             f.window};
+    int framesReceived = 0;
+    quint16 balancePort = 0;
+};
+
+const QString kLinkRules = "portlynx.*=true\npomiar.*=true";
+const QString kDroppedErrorReply =
+    R"(pomiar.frames: dropped a frame (empty or the balance's error reply): "ES\r\n")";
+
+TEST_F(LinkLogTest, TcpLinkEventsAreLoggedByLayerWhenTheirCategoriesAreSwitchedOn) {
+    test::LogCapture log(kLinkRules);
+    runTcpLink();
+    const QString refused =
+        "No connection could be made because the target machine actively refused it.";
+    const QStringList open = {
+        atBalance("portlynx.tcp: connecting to 127.0.0.1:P"),
+        atBalance("portlynx.tcp: connected to 127.0.0.1:P"),
+        "portlynx.comm: link open (source 1)",
+        "pomiar.link: link open: TCP-127.0.0.1",
+    };
+    const QStringList closed = {
+        "portlynx.comm: link closed (source 1)",
+        "pomiar.link: link closed: TCP-127.0.0.1",
+    };
+    const QString reopening = "pomiar.link: reopening the link: TCP-127.0.0.1";
+    QStringList expected = open;
+    expected << kDroppedErrorReply
+             << atBalance("portlynx.tcp: closed the connection to 127.0.0.1:P") << closed
+             << reopening << open << atBalance("portlynx.tcp: 127.0.0.1:P closed the connection")
+             << closed << reopening << atBalance("portlynx.tcp: connecting to 127.0.0.1:P")
+             << atBalance("portlynx.tcp: socket error 10061 on 127.0.0.1:P: Connection refused.")
+             << "portlynx.comm: error 10061 from source 1: " + refused
+             << "pomiar.link: link error 10061 from source 1: " + refused;
+    EXPECT_EQ(test::joined(log.lines()), test::joined(expected));
+}
+
+TEST_F(LinkLogTest, SerialLinkEventsAreLoggedByLayerWhenTheirCategoriesAreSwitchedOn) {
+    test::LogCapture log(kLinkRules);
+    runSerialLink();
+    const QString absent = "The system cannot find the file specified.";
+    EXPECT_EQ(test::joined(log.lines()), test::joined({
+                                             R"(portlynx.serial: \\.\COM7 open at 9600 bit/s)",
+                                             "portlynx.comm: link open (source 2)",
+                                             "pomiar.link: link open: Serial-7",
+                                             kDroppedErrorReply,
+                                             R"(portlynx.serial: \\.\COM7 closed)",
+                                             "portlynx.comm: link closed (source 2)",
+                                             "pomiar.link: link closed: Serial-7",
+                                             R"(portlynx.serial: \\.\COM8 failed to open: error 2)",
+                                             "portlynx.comm: error 2 from source 2: " + absent,
+                                             "pomiar.link: link error 2 from source 2: " + absent,
+                                         }));
+}
+
+TEST_F(LinkLogTest, WithoutARuleTheLinkLogsNothing) {
+    test::LogCapture log;
+    runTcpLink();
+    runSerialLink();
+    EXPECT_EQ(test::joined(log.lines()), "");
 }
 
 } // namespace
