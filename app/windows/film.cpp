@@ -30,8 +30,11 @@ void Film::Form_Resize() {
 }
 
 void Film::Form_KeyDown(int& KeyCode, int) {
-    if (KeyCode == ui::vbKeyEscape)
+    if (KeyCode == ui::vbKeyEscape) {
+        // The key is spent on the command: nothing else is to act on it.
+        KeyCode = 0;
         m_program.glowna->mnuCiagla_Click();
+    }
 }
 
 void Film::Form_Unload(int&) {

@@ -34,6 +34,30 @@ std::vector<Form*>& existingForms() {
 
 } // namespace
 
+// Hands every key press to the window of the widget it reaches. There is one such filter for
+// the whole application: a filter of each window would move in the application's list whenever
+// a window is created or destroyed while a key is being handled, and see that key again.
+class KeyPreviewFilter : public QObject {
+    Q_OBJECT
+public:
+    // The application owns the filter; the first window installs it.
+    static void install() {
+        if (qApp->findChild<KeyPreviewFilter*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+            qApp->installEventFilter(new KeyPreviewFilter(qApp));
+    }
+
+private:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* receiver = static_cast<QWidget*>(watched);
+        auto* form = qobject_cast<Form*>(receiver->window());
+        return form != nullptr && form->keyPressed(receiver, static_cast<QKeyEvent*>(event));
+    }
+};
+
 std::vector<Form*> Forms() {
     std::vector<Form*> loaded;
     for (Form* form : existingForms())
@@ -49,7 +73,8 @@ Form::Form(const QString& name, QWidget* parent)
     m_layout->setSpacing(0);
     m_layout->addWidget(m_client);
     connect(qApp, &QApplication::focusChanged, this, &Form::validateOnFocusChange);
-    qApp->installEventFilter(this);
+    m_client->installEventFilter(this);
+    KeyPreviewFilter::install();
     existingForms().push_back(this);
 }
 
@@ -57,7 +82,7 @@ Form::~Form() {
     std::erase(existingForms(), this);
     // The base class closes the window after this point; nothing of this class may run then.
     QObject::disconnect(qApp, nullptr, this, nullptr);
-    qApp->removeEventFilter(this);
+    m_client->removeEventFilter(this);
 }
 
 void Form::load() {
@@ -210,23 +235,26 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         Form_MouseDown(mouseButton(press->button()), shiftState(press->modifiers()),
                        pixelsToTwips(qRound(press->position().x())),
                        pixelsToTwips(qRound(press->position().y())));
-    } else if (event->type() == QEvent::KeyRelease) {
-        m_previewedKey = nullptr;
-    } else if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-               static_cast<QWidget*>(watched)->window() == this) {
-        auto* receiver = static_cast<QWidget*>(watched);
-        // A key that its receiver ignores travels up through the parents as the same event;
-        // the window looks at it once, at its first receiver.
-        const bool travelling = event == m_previewedKey && m_previewedReceiver != nullptr &&
-                                receiver != m_previewedReceiver &&
-                                receiver->isAncestorOf(m_previewedReceiver);
-        if (!travelling) {
-            m_previewedKey = event;
-            m_previewedReceiver = receiver;
-            return previewKey(static_cast<QKeyEvent*>(event));
-        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Form::keyPressed(QWidget* receiver, QKeyEvent* event) {
+    // A key that its receiver ignores travels up to the parent as the same event; the window
+    // looks at it once, at its first receiver, however long that takes and whatever it pumps.
+    if (event == m_previewedKey && m_previewedReceiver != nullptr &&
+        m_previewedReceiver->parentWidget() == receiver) {
+        m_previewedReceiver = receiver;
+        return false;
+    }
+    m_previewedKey = event;
+    m_previewedReceiver = receiver;
+    const bool swallowed = previewKey(event);
+    // Keys pressed while the preview pumped messages are done with; this one travels on unless
+    // it was swallowed.
+    m_previewedKey = swallowed ? nullptr : event;
+    m_previewedReceiver = receiver;
+    return swallowed;
 }
 
 bool Form::previewKey(QKeyEvent* event) {
@@ -294,3 +322,5 @@ void Form::closeEvent(QCloseEvent* event) {
 }
 
 } // namespace ui
+
+#include "form.moc"

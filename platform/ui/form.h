@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace ui {
 
+class KeyPreviewFilter;
 class MenuItem;
 
 enum class BorderStyle { FixedSingle, Sizable };
@@ -123,8 +124,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class KeyPreviewFilter;
+
     void registerControl(QObject* control, const ControlName& name);
     void validateOnFocusChange(QWidget* old, QWidget* now);
+    // A key press reaching a widget of the window; true swallows it.
+    bool keyPressed(QWidget* receiver, QKeyEvent* event);
     bool previewKey(QKeyEvent* event);
     // A menu bar whose top-level items are all invisible is not shown.
     void updateMenuBar();
@@ -139,6 +144,7 @@ private:
     bool m_keyPreview = false;
     bool m_restoringFocus = false;
     std::optional<int> m_pendingHeight;
+    // The key press the window looked at last, and the widget that had it last on its way up.
     const QEvent* m_previewedKey = nullptr;
     QPointer<QWidget> m_previewedReceiver;
 };

@@ -22,6 +22,15 @@ SimulatedBalance::~SimulatedBalance() {
     m_process.waitForFinished(5000);
 }
 
+int SimulatedBalance::received(const QString& command) {
+    while (m_process.canReadLine()) {
+        const QString line = QString::fromLatin1(m_process.readLine()).chopped(1);
+        if (line.startsWith(QLatin1String("command ")))
+            m_commands << line.mid(8);
+    }
+    return static_cast<int>(m_commands.count(command));
+}
+
 QString SimulatedBalance::startWith(const QStringList& arguments) {
     m_process.setProgram(QStringLiteral(BALANCE_SIM));
     m_process.setArguments(arguments);

@@ -19,6 +19,8 @@ public:
 
     quint16 port() const { return m_port; }
     bool ready() const { return m_ready || m_port != 0; }
+    // Started with "--log-commands": how often the balance has received the command so far.
+    int received(const QString& command);
 
 private:
     QString startWith(const QStringList& arguments);
@@ -26,6 +28,7 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
     bool m_ready = false;
+    QStringList m_commands;
 };
 
 } // namespace test

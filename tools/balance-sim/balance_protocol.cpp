@@ -24,7 +24,10 @@ QByteArray BalanceProtocol::receive(const QByteArray& bytes) {
     QByteArray replies;
     for (qsizetype end = m_received.indexOf(kEndOfCommand); end >= 0;
          end = m_received.indexOf(kEndOfCommand)) {
-        replies += reply(m_received.left(end));
+        const QByteArray command = m_received.left(end);
+        if (m_onCommand)
+            m_onCommand(command);
+        replies += reply(command);
         m_received.remove(0, end + 2);
     }
     return replies;

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -34,6 +35,8 @@ public:
     // Takes received bytes; returns the replies to every command they complete, in order. An
     // incomplete command waits for the rest of its bytes.
     QByteArray receive(const QByteArray& bytes);
+    // Tells each complete command, without its CR LF, before it is answered.
+    void onCommand(std::function<void(const QByteArray&)> told) { m_onCommand = std::move(told); }
 
     // Continuous transmission is on: the line sends streamFrame() at its own rate.
     bool streaming() const { return m_streaming; }
@@ -45,6 +48,7 @@ private:
     std::optional<Mass> nextReading();
 
     BalanceSettings m_settings;
+    std::function<void(const QByteArray&)> m_onCommand;
     std::int64_t m_baseDigits;
     std::mt19937 m_random;
     QByteArray m_received;

@@ -27,6 +27,7 @@ public:
                    QObject* parent = nullptr, StreamedObserver streamed = {});
 
     void receive(const QByteArray& bytes);
+    BalanceProtocol& protocol() { return m_protocol; }
 
 private:
     struct Pending {

@@ -54,6 +54,7 @@ struct Options {
     std::optional<quint16> tcpPort;
     QString link;
     QString sentLog;
+    bool logCommands = false;
     BalanceSettings settings;
     SessionTiming timing;
 };
@@ -118,8 +119,10 @@ std::optional<Options> parseOptions(QCommandLineParser& parser, QString* error) 
         return std::nullopt;
     }
     settings.unstable = parser.isSet("unstable");
+    options.logCommands = parser.isSet("log-commands");
     settings.acknowledgementSuffix = parser.value("ack-suffix").toLatin1();
-    if (settings.acknowledgementSuffix.contains('\r') || settings.acknowledgementSuffix.contains('\n')) {
+    if (settings.acknowledgementSuffix.contains('\r') ||
+        settings.acknowledgementSuffix.contains('\n')) {
         *error = "--ack-suffix must not hold a line end";
         return std::nullopt;
     }
@@ -151,6 +154,18 @@ public:
 private:
     QFile m_file;
 };
+
+// A session of the line; with --log-commands it prints every command it receives.
+BalanceSession* newSession(const Options& options, BalanceSession::Writer write, QObject* parent,
+                           BalanceSession::StreamedObserver streamed) {
+    auto* session = new BalanceSession(options.settings, options.timing, std::move(write), parent,
+                                       std::move(streamed));
+    if (options.logCommands)
+        session->protocol().onCommand([](const QByteArray& command) {
+            printLine("command " + QString::fromLatin1(command));
+        });
+    return session;
+}
 
 } // namespace
 
@@ -184,6 +199,7 @@ int main(int argc, char** argv) {
          "Writes a line to <file> as each frame of continuous transmission leaves: the "
          "nanoseconds of the system's monotonic clock.",
          "file"},
+        {"log-commands", "Print each received command on stdout as \"command TEXT\"."},
     });
     parser.process(app);
 
@@ -204,8 +220,8 @@ int main(int argc, char** argv) {
         QObject::connect(&server, &QTcpServer::newConnection, [&server, &options, &sentLog] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
                 // Written at once, so a frame leaves when the log says it does.
-                auto* session = new BalanceSession(
-                    options->settings, options->timing,
+                BalanceSession* session = newSession(
+                    *options,
                     [socket](const QByteArray& bytes) {
                         socket->write(bytes);
                         socket->flush();
@@ -221,10 +237,9 @@ int main(int argc, char** argv) {
         pty = PtyLine::open(&error);
         if (!pty || (!options->link.isEmpty() && !pty->createLink(options->link, &error)))
             return fail(error);
-        auto* session = new BalanceSession(
-            options->settings, options->timing,
-            [line = pty.get()](const QByteArray& bytes) { line->write(bytes); }, pty.get(),
-            sentLog.observer());
+        BalanceSession* session = newSession(
+            *options, [line = pty.get()](const QByteArray& bytes) { line->write(bytes); },
+            pty.get(), sentLog.observer());
         pty->onReceived([session](const QByteArray& bytes) { session->receive(bytes); });
         printLine("pty " + pty->slavePath());
     }

@@ -9,10 +9,12 @@
 #include "tests/support/controls_registration.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/simulated_balance.h"
+#include "tests/support/wait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,7 @@ protected:
                     started.folder.filePath("pomiary.dat"));
     }
 
-    test::SimulatedBalance balance;
+    test::SimulatedBalance balance{0, {"--log-commands"}};
     test::StartedProgram started;
 };
 
@@ -49,6 +51,24 @@ TEST_F(FilmTest, TheModeShowsTheClipAboveTheOtherWindowsAndEscapeEndsIt) {
     EXPECT_FALSE(started.program.film.isLoaded());
     EXPECT_FALSE(glowna.mnuCiagla->Checked());
     EXPECT_FALSE(started.program.state.TransmisjaCiagla);
+}
+
+TEST_F(FilmTest, OneEscEndsTheModeOnceThoughTheKeyIsLetGoWhileTheEndWaits) {
+    Glowna& glowna = started.startOnTcp(balance.port());
+    glowna.mnuCiagla_Click();
+    Film* film = started.program.film.ifLoaded();
+    ASSERT_NE(film, nullptr);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return started.program.state.BuforRamek.count("\r\n") >= 3; }));
+    // The release reaches the main window while the end of the mode waits for the last frames.
+    QTimer::singleShot(0, [&] { QTest::keyRelease(&glowna, Qt::Key_Escape); });
+    QTest::keyPress(film, Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return balance.received("C0") > 0; }));
+    test::pumpFor(500);
+    EXPECT_EQ(balance.received("C1"), 1);
+    EXPECT_EQ(balance.received("C0"), 1);
+    EXPECT_FALSE(glowna.mnuCiagla->Checked());
+    EXPECT_FALSE(started.program.film.isLoaded());
 }
 
 TEST_F(FilmTest, WithoutItsClipTheWindowStillOpensAndTheModeGoesOn) {

@@ -28,8 +28,12 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -97,6 +101,8 @@ public:
     ui::CommandButton* Command4;
     ui::Line* Line1;
     bool cancelUnload = false;
+    // Runs inside Form_KeyDown, as a command started by a key does.
+    std::function<void()> whileKeyDown;
 
 protected:
     void Form_Load() override { *m_log << "Load"; }
@@ -110,6 +116,8 @@ protected:
         *m_log << QStringLiteral("KeyDown %1 %2").arg(KeyCode).arg(Shift);
         if (KeyCode == 'X')
             KeyCode = 0;
+        if (whileKeyDown)
+            whileKeyDown();
     }
 
 private:
@@ -198,6 +206,32 @@ TEST(Form, KeyPreviewSeesEachKeyOnceBeforeTheFocusedTextBoxAndCanSwallowIt) {
                                 "KeyDown 16 1", "KeyDown 119 1"}))
         << log.join(", ").toStdString();
     EXPECT_EQ(form.txtMax->Text(), "a");
+}
+
+TEST(Form, AKeyIsPreviewedOnceThoughItsCommandOpensWindowsAndPumpsWhileTheKeyIsLetGo) {
+    QStringList log;
+    Sample form(&log);
+    form.load();
+    activate(&form);
+    form.txtMax->setFocus();
+    std::vector<std::unique_ptr<Sample>> opened;
+    bool released = false;
+    form.whileKeyDown = [&] {
+        if (released)
+            return;
+        opened.push_back(std::make_unique<Sample>(&log));
+        QTimer::singleShot(0, [&] {
+            QTest::keyRelease(form.txtMax, Qt::Key_F2);
+            released = true;
+        });
+        EXPECT_TRUE(test::waitUntil([&] { return released; }));
+        opened.push_back(std::make_unique<Sample>(&log));
+    };
+    // The box ignores F2, which travels on to the window through the box's parents.
+    QTest::keyPress(form.txtMax, Qt::Key_F2);
+    EXPECT_EQ(log.count("KeyDown 113 0"), 1) << log.join(", ").toStdString();
+    QTest::keyClick(form.txtMax, Qt::Key_F2);
+    EXPECT_EQ(log.count("KeyDown 113 0"), 2) << "the next press is a key of its own";
 }
 
 TEST(Form, EscPressesTheCancelButtonAfterThePreviewAndAnotherWindowDeactivates) {

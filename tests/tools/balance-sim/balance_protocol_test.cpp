@@ -1,5 +1,7 @@
 #include "tools/balance-sim/balance_protocol.h"
 
+#include <QByteArrayList>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -83,6 +85,16 @@ TEST(BalanceProtocol, AcknowledgementsOfContinuousTransmissionCarryTheirSuffix) 
     BalanceProtocol protocol(settings);
     EXPECT_EQ(protocol.receive("C1\r\n"), "C1 A\r\n");
     EXPECT_EQ(protocol.receive("C0\r\nSI\r\n"), "C0 A\r\nSI        12.50 g\r\n");
+}
+
+TEST(BalanceProtocol, TellsEachCompleteCommandBeforeAnsweringIt) {
+    BalanceProtocol protocol(fixedSettings());
+    QByteArrayList told;
+    protocol.onCommand([&](const QByteArray& command) { told << command; });
+    protocol.receive("C1\r\nX\r\nC");
+    EXPECT_EQ(told, QByteArrayList({"C1", "X"}));
+    protocol.receive("0\r\n");
+    EXPECT_EQ(told, QByteArrayList({"C1", "X", "C0"}));
 }
 
 TEST(BalanceProtocol, ASeedGivesTheSameReadingsWithinTheSpread) {
