@@ -9,6 +9,9 @@ Timer::Timer(QObject* parent) : QObject(parent) {
 }
 
 void Timer::setEnabled(bool on) {
+    // Enabling a running timer leaves its countdown alone.
+    if (on == m_enabled)
+        return;
     m_enabled = on;
     restart();
 }

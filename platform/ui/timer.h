@@ -1,7 +1,8 @@
 #pragma once
 // A timer as the program's windows use it: it fires every Interval milliseconds while Enabled;
-// an interval of 0 never fires; setting Enabled or Interval starts the count again, so a handler
-// that disables its timer makes it fire once, and re-enabling restarts the full interval.
+// an interval of 0 never fires. Setting Interval, or Enabled from False to True, starts the count
+// again, so a handler that disables its timer makes it fire once, and re-enabling restarts the
+// full interval; setting Enabled to True while it runs leaves the count alone.
 #include <QObject>
 #include <QTimer>
 

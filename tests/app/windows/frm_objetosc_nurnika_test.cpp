@@ -85,6 +85,25 @@ TEST_F(WizardTest, AVolumeAndTwoReadingsGiveTheDensityAndEscReturnsFramesToTheTa
     EXPECT_TRUE(test::waitUntil([&] { return storedRows(glowna) == 1; }));
 }
 
+TEST_F(WizardTest, ABalanceStreamingFasterThanTheOneShotStillFillsTheBoxWhileItStreams) {
+    Glowna& glowna = startOnPort3();
+    int frames = 0;
+    QObject::connect(glowna.MSComm1, &CommControl::OnComm,
+                     [&](const QString&, int, int, bool&) { ++frames; });
+    runWizard(glowna, [&](frmObjetoscNurnika& wizard) {
+        QTest::keyClicks(wizard.txtWartosc, "2");
+        wizard.cmdOK->click();
+        // Sixty frames at once reach the wizard one per tick of the control, every 10 ms; the
+        // one-shot that the first of them started is not started again by the others.
+        constexpr int kStreamed = 60;
+        balance->send(QByteArray("    25.5000 g\r\n").repeated(kStreamed));
+        ASSERT_TRUE(test::waitUntil([&] { return !wizard.txtWartosc->Text().isEmpty(); }));
+        EXPECT_LT(frames, kStreamed);
+        EXPECT_EQ(wizard.txtWartosc->Text(), "25.5");
+        wizard.close();
+    });
+}
+
 TEST_F(WizardTest, ErrorRepliesAndRepliesShorterThanFourteenCharactersAreIgnored) {
     Glowna& glowna = startOnPort3();
     runWizard(glowna, [&](frmObjetoscNurnika& wizard) {

@@ -36,6 +36,21 @@ TEST(Timer, AHandlerThatDisablesItsTimerMakesItFireOnceAndReEnablingStartsItAgai
     ASSERT_TRUE(test::waitUntil([&] { return fired == 2; }));
 }
 
+TEST(Timer, EnablingARunningTimerKeepsItsCountdown) {
+    ui::Timer timer;
+    int fired = 0;
+    QObject::connect(&timer, &ui::Timer::Elapsed, [&] {
+        ++fired;
+        timer.setEnabled(false);
+    });
+    timer.setInterval(100);
+    // Enabled again and again, far more often than its interval: it still fires.
+    EXPECT_TRUE(test::waitUntil([&] {
+        timer.setEnabled(true);
+        return fired == 1;
+    }));
+}
+
 TEST(Timer, AnIntervalOutsideTheRangeIsRefused) {
     ui::Timer timer;
     EXPECT_THROW(timer.setInterval(-1), rt::RuntimeError);
