@@ -47,8 +47,12 @@ std::int32_t PeriodTicks(const QString& timerText) {
     return LocaleNumber::toLong(std::clamp(2 * settingNumber(timerText), kSmallest, kLargest));
 }
 
+double CycleSwitch(const ProgramState& state) {
+    return LeadingNumber(read(state, QString::fromUtf16(kCyklKey)));
+}
+
 bool CycleWorkOn(const ProgramState& state) {
-    return settingNumber(read(state, QString::fromUtf16(kCyklKey))) == 1;
+    return CycleSwitch(state) == 1;
 }
 
 QString CheckedPeriodText(const QString& text) {

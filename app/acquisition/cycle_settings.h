@@ -28,7 +28,11 @@ double settingNumber(const QString& text);
 // largest count, so a stored value never stops the program.
 std::int32_t PeriodTicks(const QString& timerText);
 
-// Cycle work is switched on: the switch's number is 1. Read afresh at every call.
+// The stored cycle-work switch: the number at the start of its text, so "1,5" reads 1. Read
+// afresh at every call.
+double CycleSwitch(const ProgramState& state);
+
+// Cycle work is switched on: the switch reads 1.
 bool CycleWorkOn(const ProgramState& state);
 
 // The period box's text checked: read with "," or "." as decimal point, written in the locale's

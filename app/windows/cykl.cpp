@@ -7,7 +7,6 @@
 #include "app/windows/program.h"
 
 #include "platform/core/ignoring_errors.h"
-#include "platform/core/leading_number.h"
 #include "platform/core/locale_number.h"
 #include "platform/db/recordset.h"
 #include "platform/db/recordset_model.h"
@@ -80,10 +79,8 @@ void Cykl::Form_Load() {
     showCurrentRow();
     Text1->setText(CycleSettings::read(state, QString::fromUtf16(CycleSettings::kTimerKey)));
     // A switch too large for the box leaves it clear.
-    rt::ignoringErrors([&] {
-        Check1->setValue(LocaleNumber::toInteger(
-            LeadingNumber(CycleSettings::read(state, QString::fromUtf16(CycleSettings::kCyklKey)))));
-    });
+    rt::ignoringErrors(
+        [&] { Check1->setValue(LocaleNumber::toInteger(CycleSettings::CycleSwitch(state))); });
     Check1_Click();
     PokazCzasCyklu();
 }

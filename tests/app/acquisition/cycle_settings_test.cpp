@@ -61,7 +61,8 @@ TEST_F(CycleSettingsTest, APeriodOf32768HoursIsTooLargeToShow) {
 TEST(CycleSettings, CycleWorkIsOnOnlyWhenTheSwitchReadsOne) {
     test::AcquisitionFixture f;
     for (const auto& [stored, on] : std::vector<std::pair<QString, bool>>{
-             {"", false}, {"0", false}, {"1", true}, {"1,0", true}, {"2", false}, {" 1x", true}}) {
+             {"", false}, {"0", false}, {"1", true}, {"1,0", true}, {"1,5", true}, {"1.5", false},
+             {"2", false}, {" 1x", true}}) {
         CycleSettings::save(f.state, "Cykl", stored);
         EXPECT_EQ(CycleSettings::CycleWorkOn(f.state), on) << stored.toStdString();
     }

@@ -159,6 +159,14 @@ TEST_F(CyklTest, DeletingTheLastRowLeavesTheTableEmptyAndTheCurrentWindowAsItWas
     EXPECT_EQ(started.program.state.CyklZakres(2), 10);
 }
 
+TEST_F(CyklTest, ASwitchStoredWithADecimalCommaIsOnForTheWindowTheToolbarAndTheGate) {
+    AppSetting::save("Teralis Pondero [1]", "Setup\\Cykl", "Cykl", "1,5");
+    Glowna& glowna = start();
+    EXPECT_EQ(cykl().Check1->Value(), 1);
+    EXPECT_EQ(glowna.Toolbar1->Buttons("cykl")->Image(), 13);
+    EXPECT_TRUE(CycleSettings::CycleWorkOn(started.program.state));
+}
+
 TEST_F(CyklTest, AStoredPeriodTooLargeToShowNeitherEndsTheProgramNorTheWindow) {
     AppSetting::save("Teralis Pondero [1]", "Setup\\Cykl", "Timer", "999999999999");
     Glowna& glowna = started.startOnTcp(balance.port());
