@@ -2,12 +2,16 @@
 
 #include "tests/support/wait.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/socket.h>
 
 namespace test {
 
 LoopbackPeer::LoopbackPeer() {
-    m_server.listen(QHostAddress(QHostAddress::LocalHost), 0);
+    if (!m_server.listen(QHostAddress(QHostAddress::LocalHost), 0))
+        ADD_FAILURE() << "the loopback peer does not listen: "
+                      << m_server.errorString().toStdString();
 }
 
 QTcpSocket* LoopbackPeer::waitForClient(int timeoutMs) {
@@ -17,11 +21,19 @@ QTcpSocket* LoopbackPeer::waitForClient(int timeoutMs) {
 }
 
 QByteArray LoopbackPeer::waitForBytes(QTcpSocket* client, int count, int timeoutMs) {
+    if (client == nullptr) {
+        ADD_FAILURE() << "no client connected to the loopback peer to read from";
+        return {};
+    }
     waitUntil([&] { return client->bytesAvailable() >= count; }, timeoutMs);
     return client->readAll();
 }
 
 void resetOnClose(QTcpSocket* socket) {
+    if (socket == nullptr) {
+        ADD_FAILURE() << "no client connected to the loopback peer to reset";
+        return;
+    }
     const linger immediate{1, 0};
     ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediate,
                  sizeof immediate);
