@@ -308,9 +308,12 @@ void ContinuousTransmission::importFrames(const QStringList& frames, const QStri
 }
 
 bool ContinuousTransmission::refusedByLimits(double mass) const {
+    const auto minimumOn = static_cast<std::int16_t>(m_controls.ChMin.Value());
+    const auto maximumOn = static_cast<std::int16_t>(m_controls.ChMax.Value());
+    // A limit whose box is off refuses no mass, so with both off the mass is not made a text.
+    if (minimumOn == 0 && maximumOn == 0)
+        return false;
     const QString value = INI::NormalizeNumber(LocaleNumber::toText(mass));
-    return INI::CheckLimit(static_cast<std::int16_t>(m_controls.ChMin.Value()), value,
-                           m_controls.txtMin.Text(), QStringLiteral("<")) ||
-           INI::CheckLimit(static_cast<std::int16_t>(m_controls.ChMax.Value()), value,
-                           m_controls.txtMax.Text(), QStringLiteral(">"));
+    return INI::CheckLimit(minimumOn, value, m_controls.txtMin.Text(), QStringLiteral("<")) ||
+           INI::CheckLimit(maximumOn, value, m_controls.txtMax.Text(), QStringLiteral(">"));
 }

@@ -278,8 +278,10 @@ QString Recordset::fieldName(int index) const {
 
 int Recordset::fieldIndex(const QString& name) const {
     requireOpen();
+    // Folding case keeps the length, so names of another length are passed over unfolded.
     for (int index = 0; index < m_names.size(); ++index) {
-        if (m_names[index].compare(name, Qt::CaseInsensitive) == 0)
+        if (m_names[index].size() == name.size() &&
+            m_names[index].compare(name, Qt::CaseInsensitive) == 0)
             return index;
     }
     raiseAccess(kItemNotFound);
