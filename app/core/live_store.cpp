@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 
 namespace Module1 {
 
@@ -24,9 +25,14 @@ QString CompactionConnectionText(const QString& file) {
 void WyczyscTabele(const QString& programFolder) {
     db::Connection connection;
     connection.Open(LiveConnectionText(programFolder));
-    connection.Execute(QStringLiteral("DELETE * FROM pomiary;"));
-    connection.Execute(QStringLiteral("DELETE * FROM raport;"));
-    connection.Execute(QStringLiteral("DELETE * FROM temp"));
+    {
+        // One commit for the three tables; a table that fails keeps those emptied before it.
+        db::Transaction emptying(connection.file());
+        connection.Execute(QStringLiteral("DELETE * FROM pomiary;"));
+        connection.Execute(QStringLiteral("DELETE * FROM raport;"));
+        connection.Execute(QStringLiteral("DELETE * FROM temp"));
+        emptying.Commit();
+    }
     connection.Close();
 }
 

@@ -43,24 +43,51 @@ QString pathOf(const char* fileName) {
     return fromAnsi(fileName).replace(u'\\', u'/');
 }
 
-// The file's lines, each with its own line end, so untouched lines are written back unchanged.
-QList<QByteArray> splitLines(const QByteArray& content) {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    while (start < content.size()) {
-        const qsizetype newline = content.indexOf('\n', start);
-        const qsizetype end = newline < 0 ? content.size() : newline + 1;
-        lines.append(content.mid(start, end - start));
-        start = end;
+// The file's lines as views of its content, each with its own line end.
+QList<QByteArrayView> lineViews(QByteArrayView content) {
+    QList<QByteArrayView> lines;
+    const char* start = content.data();
+    const char* const end = start + content.size();
+    while (start < end) {
+        const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end - start));
+        const char* next = newline == nullptr ? end : newline + 1;
+        lines.append(QByteArrayView(start, next));
+        start = next;
     }
     return lines;
 }
 
-QString textOf(const QByteArray& line) {
-    QByteArray text = line;
-    while (text.endsWith('\n') || text.endsWith('\r'))
+// The file's lines, each with its own line end, so untouched lines are written back unchanged.
+QList<QByteArray> splitLines(const QByteArray& content) {
+    QList<QByteArray> lines;
+    for (const QByteArrayView line : lineViews(content))
+        lines.append(line.toByteArray());
+    return lines;
+}
+
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A line without its line end and the blanks around it, still in the ANSI code page (where the
+// blanks, "[" and "=" are the same bytes as in Unicode), so that a lookup decodes only the lines
+// it reads.
+QByteArrayView withoutBlanks(QByteArrayView text) {
+    while (!text.isEmpty() && isBlankByte(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlankByte(text.back()))
         text.chop(1);
-    return trimBlanks(ansi::toUnicode(text));
+    return text;
+}
+
+QByteArrayView trimmedLine(QByteArrayView line) {
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return withoutBlanks(line);
+}
+
+QString textOf(QByteArrayView line) {
+    return ansi::toUnicode(trimmedLine(line).toByteArray());
 }
 
 // The name of a section line "[name]"; a name may itself hold "]", so it ends at the last one.
@@ -91,23 +118,30 @@ struct Location {
     qsizetype insertAt = -1;
 };
 
-Location locate(const QList<QByteArray>& lines, const QString& section, const QString& key) {
+Location locate(const QList<QByteArrayView>& lines, const QString& section, const QString& key) {
     Location location;
+    const qsizetype keyLength = trimBlanks(key).size();
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString text = textOf(lines[i]);
-        if (const auto name = sectionNameOf(text)) {
+        const QByteArrayView line = trimmedLine(lines[i]);
+        if (line.startsWith('[')) {
             if (location.section >= 0)
                 break;
-            if (sameName(*name, section))
+            if (sameName(*sectionNameOf(textOf(line)), section))
                 location.section = location.insertAt = i;
             continue;
         }
         if (location.section < 0)
             continue;
-        if (!text.isEmpty())
+        if (!line.isEmpty())
             location.insertAt = i;
-        const auto entry = entryOf(text);
-        if (location.key < 0 && entry && sameName(entry->key, key))
+        // Only a key of the same length can match (one byte is one character): the other
+        // lines of a long section are passed over without being decoded.
+        const qsizetype equals = line.indexOf('=');
+        if (location.key >= 0 || equals < 0 ||
+            withoutBlanks(line.first(equals)).size() != keyLength)
+            continue;
+        const auto entry = entryOf(textOf(line));
+        if (entry && sameName(entry->key, key))
             location.key = i;
     }
     if (location.insertAt >= 0)
@@ -126,7 +160,8 @@ std::optional<QString> storedValue(const QString& path, const QString& section,
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QList<QByteArray> lines = splitLines(file.readAll());
+    const QByteArray content = file.readAll();
+    const QList<QByteArrayView> lines = lineViews(content);
     const Location location = locate(lines, section, key);
     if (location.key < 0)
         return std::nullopt;
@@ -141,7 +176,8 @@ void endLineBefore(QList<QByteArray>& lines, qsizetype index) {
 
 void applyWrite(QList<QByteArray>& lines, const QString& section, const QString& key,
                 const char* value) {
-    const Location location = locate(lines, section, key);
+    const Location location =
+        locate(QList<QByteArrayView>(lines.cbegin(), lines.cend()), section, key);
     if (value == nullptr) {
         if (location.key >= 0)
             lines.removeAt(location.key);
@@ -208,15 +244,23 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     if (!info.absoluteDir().exists())
         return fail(ERROR_PATH_NOT_FOUND);
     QList<QByteArray> lines;
+    QByteArray before;
     if (info.exists()) {
         QFile file(path);
         if (!isWritable(info) || !file.open(QIODevice::ReadOnly))
             return fail(ERROR_ACCESS_DENIED);
-        lines = splitLines(file.readAll());
+        before = file.readAll();
+        lines = splitLines(before);
     } else if (value == nullptr) {
         return TRUE;
     }
     applyWrite(lines, fromAnsi(section), fromAnsi(key), value);
+    // A write that changes nothing leaves the file as it is (the start writes back the settings
+    // it has just read), without the cost of replacing it.
+    if (info.exists() && lines.join() == before) {
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(ERROR_ACCESS_DENIED);

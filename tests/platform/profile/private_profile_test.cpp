@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <vector>
 
 namespace {
@@ -160,6 +162,25 @@ TEST_F(PrivateProfileTest, WriteChangesOnlyItsOwnLine) {
         ASSERT_TRUE(put(c.section, c.key, c.value)) << c.key;
         EXPECT_EQ(fileContent(), c.after) << c.section << "/" << c.key;
     }
+}
+
+TEST_F(PrivateProfileTest, AWriteThatChangesNothingLeavesTheFileAsItIs) {
+    const QByteArray content = "[ustawienia]\r\nNr_wagi=3\r\n";
+    writeFile(content);
+    const auto fileIdentity = [&] {
+        struct stat status {};
+        ::stat(m_folder.filePath("test.ini").toLocal8Bit().constData(), &status);
+        return status.st_ino;
+    };
+    const auto before = fileIdentity();
+    ASSERT_TRUE(put("ustawienia", "Nr_wagi", "3"));
+    EXPECT_EQ(fileIdentity(), before) << "the file was replaced";
+    ASSERT_TRUE(put("ustawienia", "missing", nullptr));
+    EXPECT_EQ(fileIdentity(), before) << "the file was replaced";
+    EXPECT_EQ(fileContent(), content);
+
+    ASSERT_TRUE(put("ustawienia", "Nr_wagi", "4"));
+    EXPECT_EQ(fileContent(), "[ustawienia]\r\nNr_wagi=4\r\n");
 }
 
 TEST_F(PrivateProfileTest, TextsPassThroughTheAnsiCodePage) {
