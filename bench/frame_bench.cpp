@@ -3,7 +3,8 @@
 // frame and raises OnComm) and the frame processor into a table of 100,000 rows, with the
 // statistics following, into a stand-in main window that is not shown (the real, shown window
 // with its grid is measured by main_window_bench). The benchmark's time is each poll's work;
-// the baseline (RawWeighing) does one weighing's store work by plain SQLite practice.
+// the baseline (RawFrameWeighing) reads the mass from the same reading text and the time stamp
+// from the clock by plain C, and does the weighing's store work by plain SQLite practice.
 #include "app/acquisition/frame_processor.h"
 #include "bench/store_baseline.h"
 #include "controls/comm.h"
@@ -109,13 +110,16 @@ BENCHMARK(FrameThroughComm)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(500);
-BENCHMARK(bench::RawWeighing)->Name("RawWeighing")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(bench::RawFrameWeighing)
+    ->Name("RawFrameWeighing")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"FrameThroughComm/statistics:1/iterations:500/manual_time", "RawWeighing"},
-         {"FrameThroughComm/statistics:0/iterations:500/manual_time", "RawWeighing"}});
+        {{"FrameThroughComm/statistics:1/iterations:500/manual_time", "RawFrameWeighing"},
+         {"FrameThroughComm/statistics:0/iterations:500/manual_time", "RawFrameWeighing"}});
 }

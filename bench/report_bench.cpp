@@ -1,7 +1,8 @@
 // The printed weighing report at 100,000 lines: reading table temp into the report, laying out
-// its pages and rendering every page to a PDF file, against raw SQLite reading the same rows in
-// the same run; and the print command's copy of the measurements into temp (every row a write
-// of its own, as the command stores them), against raw SQLite making the same writes.
+// its pages and rendering every page to a PDF file, against plain code making the same report
+// (RawTempReport) in the same run; and the print command's copy of the measurements into temp
+// (every row a write of its own, as the command stores them), against raw SQLite making the same
+// writes.
 #include "app/core/live_store.h"
 #include "app/core/program_state.h"
 #include "app/series/data_environment.h"
@@ -13,10 +14,16 @@
 #include "platform/ui/printer.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -64,13 +71,118 @@ void ReportToPdf(benchmark::State& run) {
         run.SkipWithError("no PDF written");
 }
 
-// Raw SQLite stepping through every row of temp and touching every value.
-void RawTempRead(benchmark::State& run) {
+// A stored day count as the report's date format "yyyy-MM-dd" shows it, by arithmetic.
+std::string dateText(double stamp) {
+    // Days since 30 December 1899 made days since 1 March of year 0, then the civil date.
+    const long days = static_cast<long>(std::floor(stamp)) + 693899;
+    const long era = days / 146097;
+    const long dayOfEra = days - era * 146097;
+    const long yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long mp = (5 * dayOfYear + 2) / 153;
+    const long day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const long month = mp < 10 ? mp + 3 : mp - 9;
+    const long year = era * 400 + yearOfEra + (month <= 2 ? 1 : 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", year, month, day);
+    return text;
+}
+
+// The time of day of a stored time stamp as "hh:mm:ss" shows it, by arithmetic.
+std::string timeText(double stamp) {
+    const long seconds = std::lround((stamp - std::floor(stamp)) * 86400.0) % 86400;
+    char text[64];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
+// Plain code making the same report: every row of temp read by raw SQLite, its fourteen values
+// written as the detail line shows them (dates as yyyy-MM-dd and times as hh:mm:ss from the
+// stored day counts by arithmetic, numbers as plain text), and the lines drawn 285 twips apart
+// in 8.25-point text at the detail's columns on A4 pages of a PDF file, each page with its
+// number at the foot.
+void RawTempReport(benchmark::State& run) {
     Folder folder;
     fillTemp(folder.dane);
+    struct Column {
+        int left, width;
+        Qt::Alignment alignment;
+        enum { Number, Date, Time, Text } kind;
+    };
+    const Column columns[] = {
+        {0, 425, Qt::AlignLeft, Column::Number},
+        {425, 850, Qt::AlignHCenter, Column::Date},
+        {1275, 850, Qt::AlignHCenter, Column::Time},
+        {2125, 567, Qt::AlignHCenter, Column::Number},
+        {2550, 992, Qt::AlignRight, Column::Number},
+        {3684, 283, Qt::AlignHCenter, Column::Text},
+        {4110, 991, Qt::AlignLeft, Column::Text},
+        {5244, 425, Qt::AlignLeft, Column::Number},
+        {5669, 848, Qt::AlignHCenter, Column::Date},
+        {6518, 850, Qt::AlignHCenter, Column::Time},
+        {7369, 567, Qt::AlignHCenter, Column::Number},
+        {7795, 1140, Qt::AlignRight, Column::Number},
+        {9070, 426, Qt::AlignHCenter, Column::Text},
+        {9638, 1133, Qt::AlignLeft, Column::Text},
+    };
+    constexpr int kLineHeight = 285;
+    const QString pdf = folder.dir.filePath(QStringLiteral("raw.pdf"));
     for (auto _ : run) {
-        benchmark::DoNotOptimize(bench::rawReadAll(folder.dane, "temp"));
+        sqlite3* db = nullptr;
+        sqlite3_open(folder.dane.toUtf8().constData(), &db);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM temp", -1, &select, nullptr);
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(1440);
+        QPainter painter(&writer);
+        QFont font = painter.font();
+        font.setPointSizeF(8.25);
+        painter.setFont(font);
+        const int bottom = painter.viewport().height() - 390;
+        int top = 0;
+        int page = 1;
+        char number[32];
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            if (top + kLineHeight > bottom) {
+                painter.drawText(QRect(3120, bottom + 105, 1965, 240), Qt::AlignHCenter,
+                                 QString::number(page++));
+                writer.newPage();
+                top = 0;
+            }
+            for (int c = 0; c < 14; ++c) {
+                const Column& column = columns[c];
+                std::string text;
+                switch (column.kind) {
+                case Column::Date:
+                    text = dateText(sqlite3_column_double(select, c));
+                    break;
+                case Column::Time:
+                    text = timeText(sqlite3_column_double(select, c));
+                    break;
+                case Column::Number:
+                    std::snprintf(number, sizeof number, "%.15g", sqlite3_column_double(select, c));
+                    text = number;
+                    break;
+                case Column::Text:
+                    text = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
+                    break;
+                }
+                painter.drawText(QRect(column.left, top, column.width, kLineHeight),
+                                 column.alignment, QString::fromUtf8(text));
+            }
+            top += kLineHeight;
+        }
+        painter.drawText(QRect(3120, bottom + 105, 1965, 240), Qt::AlignHCenter,
+                         QString::number(page));
+        painter.end();
+        sqlite3_finalize(select);
+        sqlite3_close(db);
     }
+    if (QFile(pdf).size() == 0)
+        run.SkipWithError("no PDF written");
 }
 
 class NoLabels : public StatisticsLabels {
@@ -147,8 +259,8 @@ void RawCopy(benchmark::State& run) {
     sqlite3_close(db);
 }
 
-BENCHMARK(ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(RawTempRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(RawTempReport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(PrintCommandCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(RawCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -156,5 +268,5 @@ BENCHMARK(RawCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(
-        argc, argv, {{"ReportToPdf", "RawTempRead"}, {"PrintCommandCopy", "RawCopy"}});
+        argc, argv, {{"ReportToPdf", "RawTempReport"}, {"PrintCommandCopy", "RawCopy"}});
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -48,12 +50,42 @@ long long rawReadAll(const QString& file, const char* table) {
     return cells;
 }
 
+namespace {
+
+// A reading as the balance sends it.
+constexpr char kFrame[] = "SI ?    100.1234 g\r\n";
+
+// The mass of a reading by plain C: its status tokens and line end removed, the number read up
+// to the unit (of the last two characters, which the row's constant unit stands for).
+double massOfFrame(const char* frame) {
+    std::string text(frame);
+    for (const std::string token : {"SI", "?", "\r\n"})
+        for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token))
+            text.erase(at, token.size());
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// The local clock as the store holds it: days since 30 December 1899 with the time of day as
+// the fraction, by the C library and arithmetic.
+double localStampNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    // Days from 1 March of year 0 (the civil calendar's count), then from 30 December 1899.
+    const int y = local.tm_year + 1900 - (local.tm_mon < 2 ? 1 : 0);
+    const int m = local.tm_mon + 1;
+    const long days = 365L * y + y / 4 - y / 100 + y / 400 +
+                      (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + local.tm_mday - 1 - 693899;
+    return static_cast<double>(days) +
+           (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+}
+
 // The best plain SQLite practice for the same work as one accepted weighing: one prepared
 // insert committed on its own (autocommit: one transaction per row, as the store's promise that
 // the row is on disk when it returns), the new row read back by its rowid, the statistics'
 // aggregates kept incrementally in memory (count, sum, minimum, maximum, sum of squares), and
 // the one pass over the masses of the series that the deviation figures need.
-void RawWeighing(benchmark::State& run) {
+void weighings(benchmark::State& run, bool fromFrames) {
     FilledFolder folder;
     sqlite3* db = nullptr;
     sqlite3_open(folder.dane.toUtf8().constData(), &db);
@@ -80,11 +112,15 @@ void RawWeighing(benchmark::State& run) {
         fold(sqlite3_column_double(masses, 0));
     sqlite3_finalize(masses);
 
-    const double stamp = rt::ToTimeStamp(QDateTime::currentDateTime());
+    double stamp = rt::ToTimeStamp(QDateTime::currentDateTime());
     int lp = kRows;
     for (auto _ : run) {
         ++lp;
-        const double mass = 100.5;
+        double mass = 100.5;
+        if (fromFrames) {
+            mass = massOfFrame(kFrame);
+            stamp = localStampNow();
+        }
         sqlite3_bind_int(insert, 1, lp);
         sqlite3_bind_double(insert, 2, static_cast<int>(stamp));
         sqlite3_bind_double(insert, 3, stamp);
@@ -113,6 +149,16 @@ void RawWeighing(benchmark::State& run) {
     sqlite3_finalize(insert);
     sqlite3_finalize(readBack);
     sqlite3_close(db);
+}
+
+} // namespace
+
+void RawWeighing(benchmark::State& run) {
+    weighings(run, false);
+}
+
+void RawFrameWeighing(benchmark::State& run) {
+    weighings(run, true);
 }
 
 } // namespace bench

@@ -28,5 +28,8 @@ long long rawReadAll(const QString& file, const char* table);
 
 // Raw SQLite doing one weighing's store work by the best plain practice (see its definition).
 void RawWeighing(benchmark::State& run);
+// The same for a weighing as a frame brings it: the mass read from the balance's reading text
+// and the time stamp taken from the local clock, by plain C, for every weighing.
+void RawFrameWeighing(benchmark::State& run);
 
 } // namespace bench
