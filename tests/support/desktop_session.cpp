@@ -22,10 +22,13 @@ constexpr int kToolTimeoutMs = 10000;
 
 DesktopSession::DesktopSession() : m_folder(std::make_unique<QTemporaryDir>()) {
     // -displayfd picks a free display number and writes it once the server accepts clients.
+    // -noreset: a server that resets when its last client leaves drops every client it has
+    // accepted but not yet set up, such as the starting program while xdotool looks for windows.
     m_display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                              QStringLiteral("-screen"), QStringLiteral("0"),
                                              QStringLiteral("1280x1024x24"),
-                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                             QStringLiteral("-noreset")});
     EXPECT_TRUE(m_display.waitForStarted()) << "Xvfb did not start";
     QByteArray number;
     waitUntil(

@@ -22,6 +22,8 @@ public:
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
+    // The virtual display, as DISPLAY names it.
+    QString displayName() const { return m_displayName; }
     // The copied program folder, and a file in it.
     QString programFolder() const;
     QString filePath(const QString& name) const;
