@@ -1,7 +1,7 @@
 #pragma once
 // The run time's fixed-point number: a signed 64-bit count of ten-thousandths (four decimal
-// places). Conversions from a double round to the nearest ten-thousandth, halves to even; every
-// conversion, sum and difference outside the range raises overflow (6).
+// places). Conversions from a double round its exact binary value to the nearest ten-thousandth,
+// halves to even; every conversion, sum and difference outside the range raises overflow (6).
 #include <cstdint>
 
 namespace rt {
@@ -14,8 +14,8 @@ public:
     static constexpr Currency fromTenThousandths(std::int64_t units) { return Currency(units); }
 
     constexpr std::int64_t tenThousandths() const { return m_units; }
-    // Exact: the count divided by 10,000.
-    double toDouble() const { return static_cast<double>(m_units) / 10000.0; }
+    // The double nearest to the count divided by 10,000 (one rounding).
+    double toDouble() const;
 
     Currency operator+(Currency other) const;
     Currency operator-(Currency other) const;

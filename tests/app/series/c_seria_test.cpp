@@ -86,6 +86,12 @@ struct RecordingSink : WeightedMeteringSink {
     std::vector<std::pair<QString, qint64>> seen;
 };
 
+TEST_F(cSeriaTest, ARateNearTheEndOfTheFixedPointRangeIsConvertedExactly) {
+    seria.PomiarAdd(0, "12:00:00");
+    seria.PomiarAdd(922337203685477, "12:00:01");
+    EXPECT_EQ(seria.RatioMax().tenThousandths(), 9223372036854770000);
+}
+
 TEST_F(cSeriaTest, EveryAddRaisesWeightedMeteringOnceWithTheNewItemAfterItsStatistics) {
     RecordingSink sink(seria);
     seria.Advise(sink);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iomanip>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -17,24 +19,49 @@ struct RoundingCase {
     std::int64_t tenThousandths;
 };
 
-TEST(Currency, RoundsToTheNearestTenThousandthWithHalvesToEven) {
+// The double's exact binary value is rounded: a decimal literal such as 0.00035 is no half, and
+// only values like 1/32 (312.5 ten-thousandths) are.
+TEST(Currency, RoundsTheExactValueToTheNearestTenThousandthWithHalvesToEven) {
     const std::vector<RoundingCase> cases = {
+        {0, 0},
+        {-0.0, 0},
+        {5e-324, 0},
         {-0.0166666666666667, -167},
         {-0.00833333333333333, -83},
-        {0.00005, 0},
-        {0.00035, 4},
-        {0.00045, 4},
-        {-0.00025, -2},
         {1.23456, 12346},
-        {0, 0},
+        {0.03125, 312},
+        {0.09375, 938},
+        {-0.03125, -312},
+        {-0.09375, -938},
+        {0.00005, 1},   // 0.0000500000000000000024 as a double
+        {0.00035, 3},   // 0.0003499999999999999964
+        {0.00045, 4},   // 0.0004499999999999999877
+        {-0.00025, -3}, // -0.0002500000000000000052
+        {924353110794.8129, 9243531107948129},
+        {1000000000000.0001, 10000000000000001},
+        {9007199254740.992, 90071992547409922},
+        {922337203685477.0, 9223372036854770000},
+        {922337203685477.5, 9223372036854775000},
+        {-922337203685477.5, -9223372036854775000},
     };
     for (const RoundingCase& c : cases)
-        EXPECT_EQ(rt::Currency::fromDouble(c.value).tenThousandths(), c.tenThousandths) << c.value;
+        EXPECT_EQ(rt::Currency::fromDouble(c.value).tenThousandths(), c.tenThousandths)
+            << std::setprecision(17) << c.value;
 }
 
-TEST(Currency, ConvertsBackByExactDivision) {
-    EXPECT_EQ(rt::Currency::fromDouble(-0.0083).toDouble(), -0.0083);
-    EXPECT_EQ(rt::Currency::fromTenThousandths(-125).toDouble(), -0.0125);
+TEST(Currency, ConvertsBackToTheNearestDouble) {
+    const std::vector<std::pair<std::int64_t, double>> cases = {
+        {-83, -0.0083},
+        {-125, -0.0125},
+        {9223372036854770000, 922337203685477.0},
+        {5258986265376043509, 525898626537604.4},
+        {-5258986265376043509, -525898626537604.4},
+        {591064915700530116, 59106491570053.01},
+        {INT64_MAX, 922337203685477.5807},
+        {INT64_MIN, -922337203685477.5808},
+    };
+    for (const auto& [units, value] : cases)
+        EXPECT_EQ(rt::Currency::fromTenThousandths(units).toDouble(), value) << units;
 }
 
 TEST(Currency, SumsAndDifferencesAreExact) {
@@ -48,7 +75,12 @@ TEST(Currency, ValuesOutsideTheRangeOverflow) {
     const std::vector<std::function<void()>> calls = {
         [] { rt::Currency::fromDouble(1e15); },
         [] { rt::Currency::fromDouble(-1e15); },
+        [] { rt::Currency::fromDouble(922337203685477.625); },
+        [] { rt::Currency::fromDouble(-922337203685477.625); },
+        [] { rt::Currency::fromDouble(1e300); },
         [] { rt::Currency::fromDouble(std::numeric_limits<double>::quiet_NaN()); },
+        [] { rt::Currency::fromDouble(std::numeric_limits<double>::infinity()); },
+        [] { rt::Currency::fromDouble(-std::numeric_limits<double>::infinity()); },
         [] { (void)(rt::Currency::fromTenThousandths(INT64_MAX) + rt::Currency::fromDouble(1)); },
         [] { (void)(rt::Currency::fromTenThousandths(INT64_MIN) - rt::Currency::fromDouble(1)); },
     };
