@@ -31,6 +31,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,6 +47,22 @@ const QStringList kStatusTokens = {"SI", "C1",   "C0", "S1",  "S0", "GS", "?",  
 constexpr int kMaxFrameLength = 30;
 constexpr int kEndOfCycleMessage = 25;
 constexpr int kSaveReminderMessage = 49;
+
+QString withoutStatusTokens(QString s) {
+    for (const QString& token : kStatusTokens)
+        s.remove(token, Qt::CaseSensitive);
+    return s;
+}
+
+// The balance's acknowledgement of "C1" or "C0", such as "C0 A": when continuous transmission
+// ended before anything was buffered it arrives here. Once the status tokens and blanks are gone
+// it holds at most a status word, while a weighing that carries one of the tokens has a number.
+bool isStreamingAcknowledgement(const QString& frame) {
+    if (!frame.contains(QStringLiteral("C0")) && !frame.contains(QStringLiteral("C1")))
+        return false;
+    const QString rest = withoutStatusTokens(frame).remove(kCrLf).remove(u' ');
+    return std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.isLetter(); });
+}
 
 bool isLocaleNumber(const QString& text) {
     try {
@@ -151,16 +168,13 @@ void FrameProcessor::PrzetworzRamke(QString s) {
     // When continuous transmission ended before anything was buffered, the balance's
     // acknowledgements of "C1" and "C0" ("C0 A") arrive here; they are never weighings.
     if (drops(received, "an acknowledgement of C0 or C1",
-              [&] { return s.contains(QStringLiteral("C0")) || s.contains(QStringLiteral("C1")); }))
+              [&] { return isStreamingAcknowledgement(s); }))
         return;
     // A NUL would cut the number short where the mass is read: such a frame is no weighing.
     if (drops(received, "holds a NUL", [&] { return s.contains(QChar(0)); }))
         return;
 
-    step([&] {
-        for (const QString& token : kStatusTokens)
-            s.remove(token, Qt::CaseSensitive);
-    });
+    step([&] { s = withoutStatusTokens(s); });
 
     if (!m_state.RaportOtwarty) {
         // A line that carries a time first: everything up to and including its first blank goes.

@@ -158,6 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "an acknowledgement of C0 or C1"),
         Dropped("LateAcknowledgementOfStreamingDropped", "C1 A\r\n",
                 "an acknowledgement of C0 or C1"),
+        Dropped("AcknowledgementWithAnotherStatusWordDropped", "C1 I\r\n",
+                "an acknowledgement of C0 or C1"),
+        Stored("WeighingCarryingTheStreamingTokenKeepsItsMass", "C1    12.5 g\r\n", 12.5, "g"),
+        Stored("WeighingCarryingTheEndOfStreamingTokenKeepsItsMass", "SI C0 ? -3.25 kg\r\n",
+               -3.25, "kg"),
         Dropped("NulInsideTheNumberDropped", QString("10") + QChar(0) + ".5 g\r\n", "holds a NUL"),
         Dropped("NulBeforeTheUnitDropped", QString("10.5 ") + QChar(0) + "g\r\n", "holds a NUL")),
     [](const auto& info) { return std::string(info.param.name); });
