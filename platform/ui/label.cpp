@@ -35,13 +35,14 @@ void Label::setCaption(const QString& caption) {
 }
 
 void Label::show(const QString& caption) {
-    // A CR LF pair is one line break on the screen.
     QString shown = m_useMnemonic ? withoutAccessMarker(caption) : caption;
-    setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     if (m_growsWithText) {
         m_wrapped.setText(shown);
         fitHeight();
+        return;
     }
+    // A CR LF pair is one line break on the screen.
+    setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 void Label::fitHeight() {
@@ -68,6 +69,8 @@ void Label::setGrowsWithText(bool on) {
     m_growsWithText = on;
     setWordWrap(on);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The label draws its caption itself from here on.
+    clear();
     m_wrapped.setFont(font());
     m_wrapped.setWidth(contentsRect().width());
     show(m_caption);

@@ -21,8 +21,8 @@ public:
     // Off: "&" is drawn as it stands instead of marking an access key.
     void setUseMnemonic(bool on);
     // Wraps the caption at the label's width and grows or shrinks its height to the text. Such
-    // a label lays out only what changed of its caption and draws only what is in view, so
-    // text added at its end costs the same however long the caption is.
+    // a label draws its caption itself: it lays out only what changed of it and draws only what
+    // is in view, so text added at its end costs the same however long the caption is.
     void setGrowsWithText(bool on);
     int heightForWidth(int width) const override;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ui {
 
@@ -28,12 +29,27 @@ void WrappedText::setWidth(int width) {
     layOutFrom(0);
 }
 
+namespace {
+
+// The length of the start two texts share, compared a block at a time.
+qsizetype commonStart(QStringView a, QStringView b) {
+    constexpr qsizetype kBlock = 4096;
+    const qsizetype size = std::min(a.size(), b.size());
+    qsizetype common = 0;
+    while (common + kBlock <= size &&
+           std::memcmp(a.data() + common, b.data() + common, kBlock * sizeof(QChar)) == 0)
+        common += kBlock;
+    while (common < size && a[common] == b[common])
+        ++common;
+    return common;
+}
+
+} // namespace
+
 void WrappedText::setText(const QString& text) {
     if (text == m_text)
         return;
-    const auto common = static_cast<qsizetype>(
-        std::mismatch(m_text.cbegin(), m_text.cend(), text.cbegin(), text.cend()).first -
-        m_text.cbegin());
+    const qsizetype common = commonStart(m_text, text);
     // The paragraph that holds the first difference; those before it keep their lines.
     const auto changed = std::upper_bound(m_starts.cbegin(), m_starts.cend(), common);
     m_text = text;
@@ -81,9 +97,13 @@ void WrappedText::layOutFrom(std::size_t paragraph) {
 
 QString WrappedText::paragraphText(std::size_t paragraph) const {
     const qsizetype start = m_starts[paragraph];
-    const qsizetype end = m_text.indexOf(u'\n', start);
+    qsizetype end = m_text.indexOf(u'\n', start);
+    if (end < 0)
+        end = m_text.size();
+    else if (end > start && m_text[end - 1] == u'\r')
+        --end;
     // A carriage return of its own shows as a blank.
-    return m_text.mid(start, end < 0 ? -1 : end - start).replace(u'\r', u' ');
+    return m_text.mid(start, end - start).replace(u'\r', u' ');
 }
 
 qreal WrappedText::breakLines(QTextLayout& layout, qreal top) const {

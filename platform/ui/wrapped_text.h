@@ -1,6 +1,6 @@
 #pragma once
-// Plain text wrapped at a width as a word-wrapping label lays it out ("\n" starts a paragraph),
-// kept as paragraphs with their heights: a new text lays out only the paragraphs from its first
+// Plain text wrapped at a width as a word-wrapping label lays it out (a line break, CR LF or LF
+// alone, starts a paragraph), kept as paragraphs with their heights: a new text lays out only the paragraphs from its first
 // difference on, so text that grows at its end costs the same at any length, and drawing lays
 // out only the paragraphs in view.
 #include <QFont>

@@ -73,7 +73,7 @@ TEST(Label, ALabelThatGrowsDrawsAndMeasuresItsTextAsAWrappingLabelDoes) {
         "KALIBRACJA WAGI\r\n05-01-2024\r\n 14:03:59\r\n",
         "\r\n\r\nTwo empty lines first, one after\r\n\r\n",
         QString::fromUtf8("Temperatura 21\u00b0C \u0142\u00f3d\u017a \u015b\u0107\r\n"),
-        "Tab\tstops\tevery\teight\r\nA lone\rreturn\r\n",
+        "Tab\tstops\tevery\teight\r\nA lone\rreturn\r\nTwo returns\r\r\nA line feed\nalone",
         QString(300, 'x').replace(QRegularExpression("(x{7})"), "\\1 ") + "\r\nend",
         QString(120, 'y') + " one word wider than the label\r\n",
         lines(0, 40),
