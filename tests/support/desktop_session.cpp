@@ -17,6 +17,8 @@ namespace test {
 namespace {
 
 constexpr int kToolTimeoutMs = 10000;
+// Time for the display to end on its own, removing its socket.
+constexpr int kDisplayEndMs = 3000;
 
 } // namespace
 
@@ -50,13 +52,9 @@ DesktopSession::DesktopSession() : m_folder(std::make_unique<QTemporaryDir>()) {
 }
 
 DesktopSession::~DesktopSession() {
-    if (m_program.state() != QProcess::NotRunning) {
-        m_program.kill();
-        m_program.waitForFinished();
-    }
-    m_display.terminate();
-    if (!m_display.waitForFinished(3000))
-        m_display.kill();
+    // Here, not in the members' own destructors: the program's output handler uses m_output.
+    m_program.end(0);
+    m_display.end(kDisplayEndMs);
 }
 
 QString DesktopSession::programFolder() const {
@@ -170,17 +168,14 @@ QString DesktopSession::output() {
 
 QString DesktopSession::runOnDisplay(const QString& tool, const QStringList& arguments,
                                      int* exitCode) {
-    QProcess client;
+    ChildProcess client;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_displayName);
     client.setProcessEnvironment(environment);
     client.start(tool, arguments);
     // The program keeps running while a client works; pump so its output is collected.
     waitUntil([&] { return client.state() == QProcess::NotRunning; }, kToolTimeoutMs);
-    if (client.state() != QProcess::NotRunning) {
-        client.kill();
-        client.waitForFinished();
-    }
+    client.end(0);
     if (exitCode)
         *exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
     return QString::fromLocal8Bit(client.readAllStandardOutput());

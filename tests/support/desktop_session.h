@@ -2,7 +2,8 @@
 // The real program as a user meets it: a copy of the program folder started on a virtual display
 // of its own, driven by keys sent to its windows, with its windows found by their captions and
 // the screen saved as a picture. Needs Xvfb and xdotool (installed by scripts/install-deps.sh).
-#include <QProcess>
+#include "tests/support/child_process.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,7 @@ public:
     // Starts a virtual display and copies the built program folder (without its settings file)
     // into a temporary folder, whose control library the test's own registry then names.
     DesktopSession();
-    // Ends the program (if still running) and the display.
+    // Ends the program (if still running) and the display, with everything they started.
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -64,9 +65,9 @@ private:
     QString runOnDisplay(const QString& tool, const QStringList& arguments, int* exitCode = nullptr);
 
     std::unique_ptr<QTemporaryDir> m_folder;
-    QProcess m_display;
+    ChildProcess m_display;
     QString m_displayName;
-    QProcess m_program;
+    ChildProcess m_program;
     QString m_output;
 };
 

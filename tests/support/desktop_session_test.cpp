@@ -1,16 +1,112 @@
 // The desktop session's own set-up and teardown: a program that connects to the virtual display
-// while the test asks the display for windows is served.
+// while the test asks the display for windows is served; a display that nobody serves is one
+// failure; and no process the session started outlives it, even when the test dies.
 #include "tests/support/desktop_session.h"
+#include "tests/support/loopback_peer.h"
+#include "tests/support/simulated_balance.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
+
+using ::testing::HasSubstr;
+
+// A process by its number and its start time, which together never name another process.
+struct ProcessMark {
+    qint64 pid = 0;
+    QByteArray startTime;
+};
+
+// The fields of /proc/<pid>/stat after the command name, the state first; none when there is no
+// such process.
+QList<QByteArray> statOf(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = file.readAll();
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+}
+
+// The mark of a running process; its start time is empty once it has ended (as a zombie too).
+ProcessMark markOf(qint64 pid) {
+    const QList<QByteArray> fields = statOf(pid);
+    return {pid, fields.size() > 19 && fields[0] != "Z" ? fields[19] : QByteArray()};
+}
+
+bool isRunning(const ProcessMark& process) {
+    return !process.startTime.isEmpty() && markOf(process.pid).startTime == process.startTime;
+}
+
+// Expects every process to end soon; ends any that is left, so a failing test leaves none.
+void expectEnded(const std::vector<ProcessMark>& processes) {
+    for (const ProcessMark& process : processes) {
+        EXPECT_TRUE(test::waitUntil([&] { return !isRunning(process); }, 10000))
+            << "process " << process.pid << " outlived its test";
+        if (isRunning(process))
+            ::kill(static_cast<pid_t>(process.pid), SIGKILL);
+    }
+}
+
+// Writes the processes that this one started and that still run, one "started <pid> <start
+// time>" line each, on its standard error.
+void printStartedProcesses() {
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        const QList<QByteArray> fields = number ? statOf(pid) : QList<QByteArray>();
+        if (fields.size() > 19 && fields[1].toLongLong() == ::getpid() && fields[0] != "Z")
+            std::fprintf(stderr, "started %lld %s\n", pid, fields[19].constData());
+    }
+}
+
+std::vector<ProcessMark> startedProcessesIn(const std::string& output) {
+    std::vector<ProcessMark> processes;
+    for (const QByteArray& line : QByteArray::fromStdString(output).split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() == 3 && words[0] == "started")
+            processes.push_back({words[1].toLongLong(), words[2]});
+    }
+    return processes;
+}
+
+// A display server that reports a display nobody serves and stays, with a helper of its own as a
+// real server has its keymap compiler; it notes both process numbers beside itself.
+constexpr char kUnservedDisplayServer[] = R"(#!/bin/sh
+sleep 600 &
+echo "$$ $!" > "${0%/*}/started"
+echo 59535
+wait
+)";
+
+// The search path with a folder of stand-ins in front, for the time of a test.
+class StandInsFirst {
+public:
+    explicit StandInsFirst(const QString& folder) : m_saved(qgetenv("PATH")) {
+        qputenv("PATH", folder.toLocal8Bit() + ':' + m_saved);
+    }
+    ~StandInsFirst() { qputenv("PATH", m_saved); }
+    StandInsFirst(const StandInsFirst&) = delete;
+    StandInsFirst& operator=(const StandInsFirst&) = delete;
+
+private:
+    QByteArray m_saved;
+};
 
 // A client of a display as the X library of a starting program is: connected, with its set-up
 // request still to come.
@@ -52,6 +148,45 @@ TEST(DesktopSession, AProgramWhoseSetUpArrivesAfterAWindowQueryIsServed) {
     // One xdotool client comes, finds no such window, and leaves before the program's set-up.
     EXPECT_TRUE(desktop.waitForWindowGone(QStringLiteral("No window has this caption")));
     EXPECT_TRUE(program.setUp());
+}
+
+TEST(DesktopSession, AProgramThatCannotReachItsDisplayFailsOnceAndLeavesNoProcess) {
+    test::TempFolder standIns;
+    standIns.write(QStringLiteral("Xvfb"), kUnservedDisplayServer);
+    QFile(standIns.filePath(QStringLiteral("Xvfb")))
+        .setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    const StandInsFirst path(standIns.path());
+    std::vector<ProcessMark> started;
+    {
+        test::DesktopSession desktop;
+        EXPECT_TRUE(desktop.startLinkedTo(test::unusedLoopbackPort()).isEmpty());
+        EXPECT_THAT(desktop.output().toStdString(),
+                    HasSubstr("could not connect to display :59535"));
+        for (const QByteArray& pid : standIns.read(QStringLiteral("started")).trimmed().split(' '))
+            started.push_back(markOf(pid.toLongLong()));
+    }
+    ASSERT_EQ(started.size(), 2u);
+    expectEnded(started);
+}
+
+TEST(DesktopSessionDeathTest, ATestThatDiesTakesItsBalanceDisplayAndProgramWithIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string output;
+    EXPECT_DEATH(
+        {
+            test::SimulatedBalance balance;
+            test::DesktopSession desktop;
+            if (balance.ready() && !desktop.startLinkedTo(balance.port()).isEmpty())
+                printStartedProcesses();
+            std::abort();
+        },
+        ::testing::Truly([&output](const std::string& text) {
+            output = text;
+            return true;
+        }));
+    const std::vector<ProcessMark> started = startedProcessesIn(output);
+    EXPECT_EQ(started.size(), 3u) << output;
+    expectEnded(started);
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 #include "tests/support/pdf_file.h"
 
+#include "tests/support/child_process.h"
+
 #include <QFile>
-#include <QProcess>
 
 namespace test {
 
 namespace {
 
 QByteArray run(const QString& program, const QStringList& arguments) {
-    QProcess process;
+    ChildProcess process;
     process.start(program, arguments);
     process.waitForFinished(60000);
     return process.readAllStandardOutput();

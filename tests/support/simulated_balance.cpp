@@ -17,11 +17,6 @@ SimulatedBalance::SimulatedBalance(const QString& link, const QStringList& optio
     m_ready = startWith(QStringList{"--pty", "--link", link} + options).startsWith("pty ");
 }
 
-SimulatedBalance::~SimulatedBalance() {
-    m_process.terminate();
-    m_process.waitForFinished(5000);
-}
-
 int SimulatedBalance::received(const QString& command) {
     while (m_process.canReadLine()) {
         const QString line = QString::fromLatin1(m_process.readLine()).chopped(1);

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated balance as its own process, listening on a loopback port or behind a
 // pseudo-terminal; it prints where it can be reached once it is ready.
-#include <QProcess>
+#include "tests/support/child_process.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,6 @@ public:
     explicit SimulatedBalance(quint16 port = 0, const QStringList& options = {});
     // A pseudo-terminal whose slave the link names as a serial port.
     explicit SimulatedBalance(const QString& link, const QStringList& options = {});
-    ~SimulatedBalance();
     SimulatedBalance(const SimulatedBalance&) = delete;
     SimulatedBalance& operator=(const SimulatedBalance&) = delete;
 
@@ -25,7 +25,7 @@ public:
 private:
     QString startWith(const QStringList& arguments);
 
-    QProcess m_process;
+    ChildProcess m_process;
     quint16 m_port = 0;
     bool m_ready = false;
     QStringList m_commands;

@@ -2,6 +2,7 @@
 // link open to a loopback balance and its empty series model, and the program ends cleanly when
 // the window closes.
 #include "platform/automation/automation.h"
+#include "tests/support/child_process.h"
 #include "tests/support/program_folder_copy.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
@@ -28,7 +29,7 @@ TEST(Pomiar, StartsFromItsFolderShowsItsMainWindowWithTheLinkOpenAndEndsCleanly)
     folder.write("ustawienia.ini", "[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
                                        QByteArray::number(balance.serverPort()) + "\r\n");
 
-    QProcess program;
+    test::ChildProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("POMIAR_TEST_QUIT_WHEN_SHOWN", "1");

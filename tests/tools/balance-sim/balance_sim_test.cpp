@@ -1,3 +1,4 @@
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 #include "tools/balance-sim/balance_protocol.h"
@@ -20,7 +21,8 @@ using namespace balance_sim;
 
 namespace {
 
-// The simulator as a child process; it is stopped with SIGTERM at the end of the test.
+// The simulator as a child process; it is stopped with SIGTERM at the end of the test, and with
+// the test process if that dies first.
 class Simulator {
 public:
     explicit Simulator(const QStringList& arguments) {
@@ -28,16 +30,12 @@ public:
         test::waitUntil([this] { return m_process.canReadLine() || !isRunning(); }, 10000);
         m_firstLine = QString::fromUtf8(m_process.readLine()).trimmed();
     }
-    ~Simulator() {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     QString firstLine() const { return m_firstLine; }
     QProcess& process() { return m_process; }
 
 private:
-    QProcess m_process;
+    test::ChildProcess m_process;
     QString m_firstLine;
 };
 
