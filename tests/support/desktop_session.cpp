@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,9 +19,23 @@ constexpr int kToolTimeoutMs = 10000;
 // Time for the display to end on its own, removing its socket.
 constexpr int kDisplayEndMs = 3000;
 
+const QString kMainWindowCaption = QStringLiteral("Teralis Pondero v\\.5\\.3\\.3");
+
 } // namespace
 
 DesktopSession::DesktopSession() : m_folder(std::make_unique<QTemporaryDir>()) {
+    m_failure = startDisplay();
+    if (m_failure.isEmpty())
+        m_failure = installProgram();
+    if (!m_failure.isEmpty())
+        m_display.end(kDisplayEndMs);
+
+    m_program.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&m_program, &QProcess::readyRead,
+                     [this] { m_output += QString::fromLocal8Bit(m_program.readAll()); });
+}
+
+QString DesktopSession::startDisplay() {
     // -displayfd picks a free display number and writes it once the server accepts clients.
     // -noreset: a server that resets when its last client leaves drops every client it has
     // accepted but not yet set up, such as the starting program while xdotool looks for windows.
@@ -31,24 +44,30 @@ DesktopSession::DesktopSession() : m_folder(std::make_unique<QTemporaryDir>()) {
                                              QStringLiteral("1280x1024x24"),
                                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                              QStringLiteral("-noreset")});
-    EXPECT_TRUE(m_display.waitForStarted()) << "Xvfb did not start";
+    if (!m_display.waitForStarted())
+        return QStringLiteral("Xvfb did not start: ") + m_display.errorString();
     QByteArray number;
     waitUntil(
         [&] {
             number += m_display.readAllStandardOutput();
-            return number.contains('\n') || m_display.state() == QProcess::NotRunning;
+            return number.endsWith('\n') || m_display.state() == QProcess::NotRunning;
         },
         kToolTimeoutMs);
+    if (!number.endsWith('\n'))
+        return QStringLiteral("the virtual display gave no number; Xvfb wrote: ") +
+               QString::fromLocal8Bit(m_display.readAllStandardError());
     m_displayName = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-    EXPECT_FALSE(number.trimmed().isEmpty()) << "the virtual display gave no number";
+    return {};
+}
 
+QString DesktopSession::installProgram() {
+    if (!m_folder->isValid())
+        return QStringLiteral("no temporary folder for the program: ") + m_folder->errorString();
     copyProgramFolder(qEnvironmentVariable("POMIAR_PROGRAM_FOLDER"), m_folder->path());
-    EXPECT_EQ(RegisterServerLibrary(filePath(QStringLiteral("Portlynx2.1.ocx")).toLocal8Bit(), 0),
-              S_OK);
-
-    m_program.setProcessChannelMode(QProcess::MergedChannels);
-    QObject::connect(&m_program, &QProcess::readyRead,
-                     [this] { m_output += QString::fromLocal8Bit(m_program.readAll()); });
+    const QString library = filePath(QStringLiteral("Portlynx2.1.ocx"));
+    if (RegisterServerLibrary(library.toLocal8Bit(), 0) != S_OK)
+        return QStringLiteral("the control library could not be registered: ") + library;
+    return {};
 }
 
 DesktopSession::~DesktopSession() {
@@ -65,28 +84,49 @@ QString DesktopSession::filePath(const QString& name) const {
     return m_folder->filePath(name);
 }
 
-void DesktopSession::write(const QString& name, const QByteArray& content) const {
+::testing::AssertionResult DesktopSession::write(const QString& name,
+                                                 const QByteArray& content) const {
     QFile file(filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-    file.write(content);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(content) != content.size())
+        return ::testing::AssertionFailure()
+               << "cannot write " << name.toStdString() << ": " << file.errorString().toStdString();
+    return ::testing::AssertionSuccess();
 }
 
-void DesktopSession::start() {
+::testing::AssertionResult DesktopSession::start() {
+    if (!m_failure.isEmpty())
+        return ::testing::AssertionFailure() << m_failure.toStdString();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_displayName);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_program.setProcessEnvironment(environment);
     m_program.setWorkingDirectory(QDir::tempPath());
     m_program.start(filePath(QStringLiteral("Pomiar")), {});
-    ASSERT_TRUE(m_program.waitForStarted());
+    if (!m_program.waitForStarted())
+        return ::testing::AssertionFailure()
+               << "the program did not start: " << m_program.errorString().toStdString();
+    return ::testing::AssertionSuccess();
 }
 
-QString DesktopSession::startLinkedTo(quint16 balancePort) {
-    write(QStringLiteral("ustawienia.ini"),
-          "[ustawienia]\r\nlanguage=English.lag\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
-              QByteArray::number(balancePort) + "\r\n");
-    start();
-    return waitForWindow(QStringLiteral("Teralis Pondero v\\.5\\.3\\.3"));
+::testing::AssertionResult DesktopSession::startLinkedTo(quint16 balancePort) {
+    ::testing::AssertionResult started = write(
+        QStringLiteral("ustawienia.ini"),
+        "[ustawienia]\r\nlanguage=English.lag\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
+            QByteArray::number(balancePort) + "\r\n");
+    if (started)
+        started = start();
+    if (!started)
+        return started;
+    m_mainWindow = waitForWindow(kMainWindowCaption);
+    if (m_mainWindow.isEmpty())
+        return ::testing::AssertionFailure()
+               << (m_program.state() == QProcess::NotRunning
+                       ? "the program ended before its main window appeared"
+                       : "the main window did not appear in time")
+               << "; the program wrote:\n"
+               << output().toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 bool DesktopSession::waitForExit(int timeoutMs) {
@@ -103,7 +143,7 @@ QString DesktopSession::waitForWindow(const QString& caption, int timeoutMs) {
                                    QStringLiteral("--name"), pattern})
                          .section(QLatin1Char('\n'), 0, 0)
                          .trimmed();
-            return !window.isEmpty();
+            return !window.isEmpty() || m_program.state() == QProcess::NotRunning;
         },
         timeoutMs);
     return window;

@@ -159,9 +159,11 @@ TEST(DesktopSession, AProgramThatCannotReachItsDisplayFailsOnceAndLeavesNoProces
     std::vector<ProcessMark> started;
     {
         test::DesktopSession desktop;
-        EXPECT_TRUE(desktop.startLinkedTo(test::unusedLoopbackPort()).isEmpty());
-        EXPECT_THAT(desktop.output().toStdString(),
-                    HasSubstr("could not connect to display :59535"));
+        const ::testing::AssertionResult outcome =
+            desktop.startLinkedTo(test::unusedLoopbackPort());
+        EXPECT_FALSE(outcome);
+        EXPECT_THAT(outcome.message(), HasSubstr("the program ended before its main window"));
+        EXPECT_THAT(outcome.message(), HasSubstr("could not connect to display :59535"));
         for (const QByteArray& pid : standIns.read(QStringLiteral("started")).trimmed().split(' '))
             started.push_back(markOf(pid.toLongLong()));
     }
@@ -176,7 +178,7 @@ TEST(DesktopSessionDeathTest, ATestThatDiesTakesItsBalanceDisplayAndProgramWithI
         {
             test::SimulatedBalance balance;
             test::DesktopSession desktop;
-            if (balance.ready() && !desktop.startLinkedTo(balance.port()).isEmpty())
+            if (balance.ready() && desktop.startLinkedTo(balance.port()))
                 printStartedProcesses();
             std::abort();
         },

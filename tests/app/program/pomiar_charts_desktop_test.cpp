@@ -15,12 +15,13 @@ namespace {
 
 class PomiarChartsOnTheDesktop : public ::testing::Test {
 protected:
-    // Starts the program linked to the test's own balance and waits for its main window.
-    void start() {
-        main = desktop.startLinkedTo(balance.port());
-        ASSERT_FALSE(main.isEmpty()) << desktop.output().toStdString();
+    // Starts the program linked to the test's own balance and waits for its main window and its
+    // connection; a test whose set-up failed does not run.
+    void SetUp() override {
+        ASSERT_TRUE(desktop.startLinkedTo(balance.port()));
+        main = desktop.mainWindow();
         link = balance.waitForClient(10000);
-        ASSERT_NE(link, nullptr);
+        ASSERT_NE(link, nullptr) << "the program did not connect to the balance";
     }
     // The Read command from the menu, answered as the balance answers a stable reading.
     void weigh(const QByteArray& mass, int rowsAfter) {
@@ -46,7 +47,6 @@ protected:
 };
 
 TEST_F(PomiarChartsOnTheDesktop, TheChartShowsTheWeighingsAndEscClosesIt) {
-    start();
     weigh("100.0000", 1);
     weigh("100.2500", 2);
     desktop.key(main, {"alt+m", "h"});
@@ -61,7 +61,6 @@ TEST_F(PomiarChartsOnTheDesktop, TheChartShowsTheWeighingsAndEscClosesIt) {
 }
 
 TEST_F(PomiarChartsOnTheDesktop, ACalibrationReportIsCollectedStoredAndShownUnderTheChart) {
-    start();
     weigh("100.0000", 1);
     weigh("100.0001", 2);
     desktop.key(main, {"alt+m", "e"});

@@ -14,8 +14,8 @@ TEST(PomiarOnTheDesktop, ReadsAWeighingThroughTheMenuAndShowsItInTheGrid) {
     test::SimulatedBalance balance;
     ASSERT_TRUE(balance.ready());
     test::DesktopSession desktop;
-    const QString main = desktop.startLinkedTo(balance.port());
-    ASSERT_FALSE(main.isEmpty()) << desktop.output().toStdString();
+    ASSERT_TRUE(desktop.startLinkedTo(balance.port()));
+    const QString main = desktop.mainWindow();
 
     // "r" is the mnemonic of two items of the menu: it selects the first, Return runs it.
     desktop.key(main, {"alt+m", "r", "Return"});

@@ -28,8 +28,8 @@ TEST(PomiarDialogsOnTheDesktop, ALinkThatDoesNotOpenIsPointedAtTheBalanceInTheOp
     test::SimulatedBalance balance;
     ASSERT_TRUE(balance.ready());
     test::DesktopSession desktop;
-    desktop.write("ustawienia.ini", tcpLink(test::unusedLoopbackPort()));
-    desktop.start();
+    ASSERT_TRUE(desktop.write("ustawienia.ini", tcpLink(test::unusedLoopbackPort())));
+    ASSERT_TRUE(desktop.start());
 
     const QString error = desktop.waitForWindow(QStringLiteral("Communication Error"));
     ASSERT_FALSE(error.isEmpty()) << desktop.output().toStdString();
@@ -65,8 +65,8 @@ TEST(PomiarDialogsOnTheDesktop, HelpShowsTheAboutWindowThatClosesWhenTheMainWind
     test::SimulatedBalance balance;
     ASSERT_TRUE(balance.ready());
     test::DesktopSession desktop;
-    desktop.write("ustawienia.ini", tcpLink(balance.port()));
-    desktop.start();
+    ASSERT_TRUE(desktop.write("ustawienia.ini", tcpLink(balance.port())));
+    ASSERT_TRUE(desktop.start());
     const QString main = desktop.waitForWindow(kMainWindow);
     ASSERT_FALSE(main.isEmpty()) << desktop.output().toStdString();
 

@@ -15,8 +15,8 @@ TEST(PomiarModesOnTheDesktop, AutomaticWorkAndContinuousTransmissionStoreTheirWe
     test::SimulatedBalance balance;
     ASSERT_TRUE(balance.ready());
     test::DesktopSession desktop;
-    const QString main = desktop.startLinkedTo(balance.port());
-    ASSERT_FALSE(main.isEmpty()) << desktop.output().toStdString();
+    ASSERT_TRUE(desktop.startLinkedTo(balance.port()));
+    const QString main = desktop.mainWindow();
 
     // Start: no period is stored, so a reading goes out every half second.
     desktop.key(main, {"alt+m", "s"});

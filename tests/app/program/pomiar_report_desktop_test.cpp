@@ -14,8 +14,8 @@ TEST(PomiarReportOnTheDesktop, PrintsThreeWeighingsAsTwoLinesInATranslatedPrevie
     test::SimulatedBalance balance;
     ASSERT_TRUE(balance.ready());
     test::DesktopSession desktop;
-    const QString main = desktop.startLinkedTo(balance.port());
-    ASSERT_FALSE(main.isEmpty()) << desktop.output().toStdString();
+    ASSERT_TRUE(desktop.startLinkedTo(balance.port()));
+    const QString main = desktop.mainWindow();
 
     for (int weighing = 1; weighing <= 3; ++weighing) {
         desktop.key(main, {"alt+m", "r", "Return"});

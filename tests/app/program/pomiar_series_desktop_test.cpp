@@ -29,8 +29,8 @@ TEST(PomiarSeriesOnTheDesktop, SavesASeriesOpensItAgainAndEndsThroughItsQuestion
     test::SimulatedBalance balance;
     ASSERT_TRUE(balance.ready());
     test::DesktopSession desktop;
-    const QString main = desktop.startLinkedTo(balance.port());
-    ASSERT_FALSE(main.isEmpty()) << desktop.output().toStdString();
+    ASSERT_TRUE(desktop.startLinkedTo(balance.port()));
+    const QString main = desktop.mainWindow();
     const auto read = [&](int rows, const QString& file, const QString& table) {
         desktop.key(main, {"alt+m", "r", "Return"});
         return test::waitUntil([&] { return rowsOf(file, table) == rows; }, 10000);
