@@ -14,30 +14,51 @@ using Wide = unsigned __int128;
 
 constexpr int kSignificandBits = 53;
 constexpr std::int64_t kUnitsPerOne = 10000;
+constexpr int kUnitDecimals = 4;
 // Every count below this magnitude is exact as a double.
 constexpr std::int64_t kExactInDouble = std::int64_t{1} << kSignificandBits;
+// The most decimal digits of a double's shortest text, and a power of ten that leaves any of
+// them far beyond the range.
+constexpr int kMostDigits = 17;
+constexpr int kBeyondRange = 22;
 
-// The magnitude times 10,000 rounded to a whole number, halves to even, from the exact binary
-// value: magnitude = significand * 2^shift with a whole significand below 2^53.
+Wide powerOfTen(int exponent) {
+    Wide power = 1;
+    while (exponent-- > 0)
+        power *= 10;
+    return power;
+}
+
+// The magnitude times 10,000 rounded to a whole number, halves to even, from the shortest
+// decimal text that reads back as the same double: the number as it was typed or shown, so
+// 0.00035 is a half, exactly, at any size.
 Wide scaledMagnitude(double magnitude) {
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
-    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, kSignificandBits));
-    const int shift = exponent - kSignificandBits;
-    const Wide scaled = Wide{significand} * kUnitsPerOne; // below 2^67
-    if (shift >= 0) {
-        // Beyond this shift the value is far outside the range (and would not fit in 128 bits).
-        if (shift > 60)
-            return ~Wide{0};
-        return scaled << shift;
+    char text[32];
+    const auto written =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+    // d.ddde±x: the digits as one whole number, and the power of ten of its last digit.
+    std::uint64_t digits = 0;
+    int count = 0;
+    const char* at = text;
+    for (; *at != 'e'; ++at) {
+        if (*at != '.') {
+            digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+            ++count;
+        }
     }
-    const int dropped = -shift;
+    int exponent = 0;
+    std::from_chars(at + (at[1] == '+' ? 2 : 1), written.ptr, exponent);
+    const int scale = exponent - (count - 1) + kUnitDecimals;
+    if (scale >= 0)
+        return scale > kBeyondRange ? ~Wide{0} : Wide{digits} * powerOfTen(scale);
+    const int dropped = -scale;
     // Everything dropped lies below half a unit.
-    if (dropped > 67)
+    if (dropped > kMostDigits)
         return 0;
-    const Wide whole = scaled >> dropped;
-    const Wide rest = scaled - (whole << dropped);
-    const Wide half = Wide{1} << (dropped - 1);
+    const Wide divisor = powerOfTen(dropped);
+    const Wide whole = digits / divisor;
+    const Wide rest = digits % divisor;
+    const Wide half = divisor / 2;
     return whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
 }
 

@@ -19,27 +19,27 @@ struct RoundingCase {
     std::int64_t tenThousandths;
 };
 
-// The double's exact binary value is rounded: a decimal literal such as 0.00035 is no half, and
-// only values like 1/32 (312.5 ten-thousandths) are.
-TEST(Currency, RoundsTheExactValueToTheNearestTenThousandthWithHalvesToEven) {
+// The number as its shortest decimal text reads is rounded, so a typed half such as 0.00035 is a
+// half, and large values convert exactly.
+TEST(Currency, RoundsToTheNearestTenThousandthWithHalvesToEven) {
     const std::vector<RoundingCase> cases = {
         {0, 0},
         {-0.0, 0},
         {5e-324, 0},
         {-0.0166666666666667, -167},
         {-0.00833333333333333, -83},
+        {0.00005, 0},
+        {0.00035, 4},
+        {0.00045, 4},
+        {-0.00025, -2},
         {1.23456, 12346},
         {0.03125, 312},
         {0.09375, 938},
         {-0.03125, -312},
         {-0.09375, -938},
-        {0.00005, 1},   // 0.0000500000000000000024 as a double
-        {0.00035, 3},   // 0.0003499999999999999964
-        {0.00045, 4},   // 0.0004499999999999999877
-        {-0.00025, -3}, // -0.0002500000000000000052
         {924353110794.8129, 9243531107948129},
         {1000000000000.0001, 10000000000000001},
-        {9007199254740.992, 90071992547409922},
+        {9007199254740.992, 90071992547409920},
         {922337203685477.0, 9223372036854770000},
         {922337203685477.5, 9223372036854775000},
         {-922337203685477.5, -9223372036854775000},
