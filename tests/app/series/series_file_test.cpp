@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,9 @@ protected:
     // Writes the series file in a child process that is killed (SIGKILL, nothing closed or
     // cleaned up) at the copy's look at the window events once `rows` rows are in.
     void killTheWriterAfter(int rows) {
+        // A fork copies only this thread; the pool that painting hands work to is emptied
+        // first, so the child's painting starts workers of its own instead of waiting on ghosts.
+        QThreadPool::globalInstance()->waitForDone();
         const pid_t child = fork();
         if (child == 0) {
             QTimer watch;
@@ -123,8 +127,9 @@ TEST_F(SeriesFileTest, AWriterKilledHalfWayLeavesTheNameAsItWas) {
         killTheWriterAfter(kRows / 2);
 
         EXPECT_EQ(folder.exists("seria.ser"), replacing);
-        if (replacing)
+        if (replacing) {
             EXPECT_EQ(folder.read("seria.ser"), before);
+        }
         const QStringList series =
             replacing ? QStringList{"dane.mdb", "seria.ser"} : QStringList{"dane.mdb"};
         EXPECT_EQ(seriesFiles(), series);
