@@ -10,6 +10,7 @@
 #include "platform/core/user_locale.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/data_control.h"
+#include "platform/db/field_type.h"
 #include "platform/shell/shell.h"
 
 #include <QDir>
@@ -21,20 +22,25 @@ namespace {
 
 constexpr QLatin1Char kSeparator(';');
 
-// A value as the engine converts it to text for the user's locale.
-QString csvText(const QVariant& value) {
-    if (!value.isValid() || value.isNull())
-        return {};
+// A stored value as the engine converts it to text for the user's locale, appended to `text`;
+// a date by the user's formats read once for the whole export.
+void appendCsvText(QString& text, const QVariant& stored, std::optional<db::DataType> type,
+                   const rt::GeneralDateFormat& dates) {
+    if (!stored.isValid() || stored.isNull())
+        return;
+    if (type == db::dbDate)
+        return dates.appendTo(text, stored.toDouble());
+    const QVariant value = db::fromStored(stored, type);
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
-        return QString::number(value.toLongLong());
+        text += QString::number(value.toLongLong());
+        break;
     case QMetaType::Double:
-        return LocaleNumber::toText(value.toDouble());
-    case QMetaType::QDateTime:
-        return rt::GeneralDateText(value.toDateTime());
+        text += LocaleNumber::toText(value.toDouble());
+        break;
     default:
-        return value.toString();
+        text += value.toString();
     }
 }
 
@@ -47,23 +53,31 @@ QString header(const ProgramState& state, const db::Recordset& rows) {
     return texts.join(kSeparator) + kCrLf;
 }
 
-// Every row, its fields joined by ";", each row followed by CR LF; the recordset ends past its
-// last row.
-QString rowsText(db::Recordset& rows) {
+// Appends every row to `bytes`, its fields joined by ";", each row followed by CR LF; the
+// recordset ends past its last row. The values are read as the file holds them, so a date is
+// turned into text from its time stamp alone.
+void appendRows(QByteArray& bytes, db::Recordset& rows) {
+    const rt::GeneralDateFormat dates;
+    std::vector<std::optional<db::DataType>> types;
+    for (int column = 0; column < rows.fieldCount(); ++column)
+        types.push_back(rows.fieldType(column));
     rows.MoveFirst();
-    const QList<QVariantList> columns = rows.GetRows();
-    const qsizetype count = columns.isEmpty() ? 0 : columns.first().size();
-    QString text;
-    text.reserve(count * 64);
-    for (qsizetype row = 0; row < count; ++row) {
-        for (qsizetype column = 0; column < columns.size(); ++column) {
+    const int count = rows.storedRowCount();
+    bytes.reserve(bytes.size() + count * 64);
+    QString line;
+    for (int row = 0; row < count; ++row) {
+        const QVariantList& values = rows.storedValuesAt(row);
+        line.truncate(0);
+        for (std::size_t column = 0; column < types.size(); ++column) {
             if (column > 0)
-                text += kSeparator;
-            text += csvText(columns[column][row]);
+                line += kSeparator;
+            appendCsvText(line, values[static_cast<qsizetype>(column)], types[column], dates);
         }
-        text += kCrLf;
+        line += kCrLf;
+        ansi::appendFromUnicode(bytes, line);
     }
-    return text;
+    rows.MoveLast();
+    rows.MoveNext();
 }
 
 // Appends the bytes whole or not at all: the file's content and the new bytes are written to a
@@ -96,8 +110,10 @@ void EksportCSV(const ProgramState& state, db::DataControl& Adodc1, const QStrin
         return;
     const QString path = LocalFileName(fileName);
     rows->MoveFirst();
-    const QString head = QFileInfo::exists(path) ? QString() : header(state, *rows);
-    appendToFile(path, ansi::fromUnicode(head + rowsText(*rows)));
+    QByteArray text =
+        QFileInfo::exists(path) ? QByteArray() : ansi::fromUnicode(header(state, *rows));
+    appendRows(text, *rows);
+    appendToFile(path, text);
     // The export is written; a viewer that does not start takes nothing from it.
     if (!state.FastExportEnabled)
         shell::OpenTextViewer(path);

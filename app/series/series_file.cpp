@@ -1,5 +1,6 @@
 #include "app/series/series_file.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/file_name.h"
 #include "platform/core/ignoring_errors.h"
 #include "platform/core/pump_messages.h"
@@ -8,6 +9,7 @@
 #include "platform/db/data_control.h"
 #include "platform/db/database_file.h"
 #include "platform/db/field_type.h"
+#include "platform/db/row_copy.h"
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/progress_bar.h"
 
@@ -45,6 +47,7 @@ constexpr std::size_t kStatus = 8;
 constexpr std::size_t kOpis = 9;
 
 const QString kCaption = QStringLiteral("Zapisywanie (ESC aby anulowac)");
+constexpr long long kEventsEveryMs = 10;
 
 void appendFields(dao::TableDef& table, std::span<const FieldSpec> fields) {
     for (const FieldSpec& field : fields)
@@ -58,6 +61,35 @@ int columnOf(const db::Recordset& rows, const QString& name) {
         if (rows.fieldName(index).compare(name, Qt::CaseInsensitive) == 0)
             return index;
     return -1;
+}
+
+// The insert of one row of Pomiary with all its fields, in their order.
+QString insertSql() {
+    QStringList names;
+    QStringList marks;
+    for (const FieldSpec& field : kPomiary) {
+        names << db::quotedName(QString::fromLatin1(field.name));
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO \"Pomiary\" (%1) VALUES (%2)")
+        .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+// The values of Pomiary read from a row of the source, in the order of insertSql, as the copy
+// table has them: the copied fields, no balance number, status "0" and a description of zero
+// length as one blank.
+QString copiedValues(const db::Recordset& rows, const std::vector<int>& columns, int opis) {
+    const auto field = [&](int column) {
+        return column < 0 ? QStringLiteral("NULL") : db::quotedName(rows.fieldName(column));
+    };
+    QStringList values;
+    for (const int column : columns)
+        values << field(column);
+    values << QStringLiteral("NULL") << QStringLiteral("'0'");
+    values << (opis < 0
+                   ? QStringLiteral("NULL")
+                   : QStringLiteral("CASE WHEN %1 = '' THEN ' ' ELSE %1 END").arg(field(opis)));
+    return values.join(QLatin1Char(','));
 }
 
 // Table Pomiary of the new file, filled a row at a time through one prepared insert: a row is
@@ -80,17 +112,6 @@ public:
     }
 
 private:
-    static QString insertSql() {
-        QStringList names;
-        QStringList marks;
-        for (const FieldSpec& field : kPomiary) {
-            names << db::quotedName(QString::fromLatin1(field.name));
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("INSERT INTO \"Pomiary\" (%1) VALUES (%2)")
-            .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    }
-
     std::shared_ptr<db::DatabaseFile> m_file;
     db::Statement m_insert;
     std::vector<QVariant> m_values;
@@ -214,21 +235,45 @@ private:
         for (std::size_t i = 0; i < kCopiedFields; ++i)
             columns.push_back(columnOf(rows, QString::fromLatin1(kPomiary[i].name)));
         const int opis = columnOf(rows, QStringLiteral("Opis"));
+        // Rows are copied as the source file stores them where they can be (see copyRow).
+        std::unique_ptr<db::RowCopy> asStored;
+        if (rows.table())
+            asStored = std::make_unique<db::RowCopy>(rows.file(), *rows.table(),
+                                                     copiedValues(rows, columns, opis),
+                                                     m_database->file(), insertSql());
+        long long pumpedAt = 0;
         for (int row = 0;; ++row) {
-            PumpMessages();
-            // A handler may have replaced the recordset or closed the progress window.
-            if (!m_state.Kontynuuj || m_sourceReplaced || m_context.pasek.ifLoaded() == nullptr)
-                return false;
-            if (row >= rows.storedRowCount())
-                return true;
-            copyRow(rows, row, columns, opis);
+            // Window events are dispatched before the first row, after the last one and every
+            // few milliseconds between: ESC and the link's frames are seen at once, and the copy
+            // does not wait on the event loop for every row.
+            if (row == 0 || row >= rows.storedRowCount() ||
+                rt::TickCountMs() - pumpedAt >= kEventsEveryMs) {
+                if (asStored)
+                    asStored->pause();
+                PumpMessages();
+                pumpedAt = rt::TickCountMs();
+                // A handler may have replaced the recordset or closed the progress window.
+                if (!m_state.Kontynuuj || m_sourceReplaced || m_context.pasek.ifLoaded() == nullptr)
+                    return false;
+                if (row >= rows.storedRowCount())
+                    return true;
+            }
+            copyRow(rows, row, asStored.get(), columns, opis);
             showPosition(row + 2, rows.storedRowCount());
         }
     }
 
-    // A field that cannot be written stays empty; a row that cannot be stored fails the write,
-    // so the series it would be lost from is kept.
-    void copyRow(const db::Recordset& rows, int row, const std::vector<int>& columns, int opis) {
+    // A row whose stored values the new file takes as they are is copied so, without building
+    // a value for the program. A row it refuses that way, or one no longer in the source file,
+    // is copied field by field: a field that cannot be written stays empty; a row that cannot
+    // be stored fails the write, so the series it would be lost from is kept.
+    void copyRow(const db::Recordset& rows, int row, db::RowCopy* asStored,
+                 const std::vector<int>& columns, int opis) {
+        bool copied = false;
+        if (asStored != nullptr)
+            rt::ignoringErrors([&] { copied = asStored->copy(rows.rowidAt(row)); });
+        if (copied)
+            return;
         PomiaryTable& target = *m_pomiary;
         target.AddNew();
         for (std::size_t i = 0; i < columns.size(); ++i)
@@ -243,15 +288,20 @@ private:
         target.Update();
     }
 
-    // The bar shows the place of the next row; past the last one there is nothing to show.
+    // The bar shows the place of the next row, moving once that is a step it can show (a pixel
+    // of its width) further on, and at the last row; past the last one there is nothing to show.
     void showPosition(int nextRow, int count) {
         Pasek* pasek = m_context.pasek.ifLoaded();
         if (pasek == nullptr || nextRow > count)
             return;
+        ui::ProgressBar& bar = *pasek->ProgressBar1;
+        const int step = std::max(1, count / std::max(1, bar.width()));
+        if (nextRow - bar.Value() < step && nextRow != count)
+            return;
         rt::ignoringErrors([&] {
-            if (pasek->ProgressBar1->Max() < count)
-                pasek->ProgressBar1->setMax(count);
-            pasek->ProgressBar1->setValue(nextRow);
+            if (bar.Max() < count)
+                bar.setMax(count);
+            bar.setValue(nextRow);
         });
     }
 

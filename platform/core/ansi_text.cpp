@@ -40,23 +40,29 @@ QString toUnicode(const QByteArray& text) {
 
 QByteArray fromUnicode(const QString& text) {
     QByteArray result;
-    result.reserve(text.size());
+    appendFromUnicode(result, text);
+    return result;
+}
+
+void appendFromUnicode(QByteArray& bytes, QStringView text) {
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char* out = bytes.data() + start;
     for (const QChar c : text) {
         const char16_t code = c.unicode();
-        if (code < 0x80) {
-            result.append(static_cast<char>(code));
-            continue;
-        }
         char byte = '?';
-        for (int i = 0; i < 128; ++i) {
-            if (unicodeOf(static_cast<unsigned char>(0x80 + i)) == code) {
-                byte = static_cast<char>(0x80 + i);
-                break;
+        if (code < 0x80) {
+            byte = static_cast<char>(code);
+        } else {
+            for (int i = 0; i < 128; ++i) {
+                if (unicodeOf(static_cast<unsigned char>(0x80 + i)) == code) {
+                    byte = static_cast<char>(0x80 + i);
+                    break;
+                }
             }
         }
-        result.append(byte);
+        *out++ = byte;
     }
-    return result;
 }
 
 } // namespace ansi

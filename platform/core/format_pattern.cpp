@@ -109,63 +109,22 @@ QString formatNumber(double value, const QString& pattern) {
     return sign + pattern.left(body.first) + number + pattern.mid(body.last + 1);
 }
 
-QString padded(int number, qsizetype width) {
-    return QString::number(number).rightJustified(width >= 2 ? 2 : 1, u'0');
-}
-
-QString formatDateTime(const QDateTime& value, const QString& pattern) {
-    const QLocale locale = rt::UserLocale();
-    const QDate date = value.date();
-    const QTime time = value.time();
-    QString result;
-    bool afterHour = false;
-    qsizetype i = 0;
-    while (i < pattern.size()) {
-        const QChar c = pattern[i];
-        if (c == u'\'' || c == u'"') {
-            const qsizetype close = pattern.indexOf(c, i + 1);
-            const qsizetype end = close < 0 ? pattern.size() : close;
-            result += pattern.mid(i + 1, end - i - 1);
-            i = end + 1;
-            continue;
-        }
-        if (c == u'\\' && i + 1 < pattern.size()) {
-            result += pattern[i + 1];
-            i += 2;
-            continue;
-        }
-        const QChar letter = c.toLower();
-        qsizetype run = 1;
-        while (i + run < pattern.size() && pattern[i + run].toLower() == letter)
-            ++run;
-        if (letter == u'h') {
-            result += padded(time.hour(), run);
-            afterHour = true;
-        } else if (letter == u'n' || (letter == u'm' && run <= 2 && afterHour)) {
-            result += padded(time.minute(), run);
-            afterHour = false;
-        } else if (letter == u'm') {
-            result += run <= 2   ? padded(date.month(), run)
-                      : run == 3 ? locale.monthName(date.month(), QLocale::ShortFormat)
-                                 : locale.monthName(date.month(), QLocale::LongFormat);
-            afterHour = false;
-        } else if (letter == u's') {
-            result += padded(time.second(), run);
-            afterHour = false;
-        } else if (letter == u'd') {
-            result += run <= 2   ? padded(date.day(), run)
-                      : run == 3 ? locale.dayName(date.dayOfWeek(), QLocale::ShortFormat)
-                                 : locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
-            afterHour = false;
-        } else if (letter == u'y') {
-            result += run <= 2 ? padded(date.year() % 100, 2) : QString::number(date.year());
-            afterHour = false;
-        } else {
-            result += pattern.mid(i, run);
-        }
-        i += run;
+// A field's number, at least two characters wide for a field of two or more letters.
+void appendPadded(QString& text, int number, int width) {
+    if (number < 0) {
+        text += QString::number(number).rightJustified(width >= 2 ? 2 : 1, u'0');
+        return;
     }
-    return result;
+    if (width >= 2 && number < 10)
+        text += u'0';
+    char16_t digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (count > 0)
+        text += QChar(digits[--count]);
 }
 
 } // namespace
@@ -177,7 +136,102 @@ QString FormatPattern(double value, const QString& pattern) {
 }
 
 QString FormatPattern(const QDateTime& value, const QString& pattern) {
-    return formatDateTime(value, pattern);
+    QString text;
+    DatePattern(pattern).appendTo(text, value.date(), value.time());
+    return text;
+}
+
+DatePattern::DatePattern(const QString& pattern) : m_locale(rt::UserLocale()) {
+    const auto literal = [&](const QString& text) {
+        if (!m_pieces.empty() && m_pieces.back().field == Field::Literal)
+            m_pieces.back().literal += text;
+        else
+            m_pieces.push_back({Field::Literal, 0, text});
+    };
+    bool afterHour = false;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype close = pattern.indexOf(c, i + 1);
+            const qsizetype end = close < 0 ? pattern.size() : close;
+            literal(pattern.mid(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            literal(pattern[i + 1]);
+            i += 2;
+            continue;
+        }
+        const QChar letter = c.toLower();
+        int run = 1;
+        while (i + run < pattern.size() && pattern[i + run].toLower() == letter)
+            ++run;
+        Field field = Field::Literal;
+        if (letter == u'h')
+            field = Field::Hour;
+        else if (letter == u'n' || (letter == u'm' && run <= 2 && afterHour))
+            field = Field::Minute;
+        else if (letter == u'm')
+            field = run <= 2 ? Field::Month : Field::MonthName;
+        else if (letter == u's')
+            field = Field::Second;
+        else if (letter == u'd')
+            field = run <= 2 ? Field::Day : Field::DayName;
+        else if (letter == u'y')
+            field = Field::Year;
+        if (field == Field::Literal) {
+            literal(pattern.mid(i, run));
+        } else {
+            m_pieces.push_back({field, run, {}});
+            afterHour = field == Field::Hour;
+        }
+        i += run;
+    }
+}
+
+void DatePattern::appendTo(QString& text, const QDate& date, const QTime& time) const {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    for (const Piece& piece : m_pieces) {
+        const QLocale::FormatType names =
+            piece.width == 3 ? QLocale::ShortFormat : QLocale::LongFormat;
+        switch (piece.field) {
+        case Field::Literal:
+            text += piece.literal;
+            break;
+        case Field::Hour:
+            appendPadded(text, time.hour(), piece.width);
+            break;
+        case Field::Minute:
+            appendPadded(text, time.minute(), piece.width);
+            break;
+        case Field::Second:
+            appendPadded(text, time.second(), piece.width);
+            break;
+        case Field::Day:
+            appendPadded(text, day, piece.width);
+            break;
+        case Field::DayName:
+            text += m_locale.dayName(date.dayOfWeek(), names);
+            break;
+        case Field::Month:
+            appendPadded(text, month, piece.width);
+            break;
+        case Field::MonthName:
+            text += m_locale.monthName(month, names);
+            break;
+        case Field::Year:
+            if (piece.width <= 2)
+                appendPadded(text, year % 100, 2);
+            else
+                appendPadded(text, year, 1);
+            break;
+        }
+    }
 }
 
 int PatternDecimals(const QString& pattern) {

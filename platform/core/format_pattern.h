@@ -13,10 +13,32 @@
 // "s"/"ss" seconds, "d"/"dd" day, "ddd"/"dddd" the weekday's short and full name, "yy" and
 // "yyyy" year; text in quotes and a character after "\" stand as they are.
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
+
+#include <vector>
 
 QString FormatPattern(double value, const QString& pattern);
 QString FormatPattern(const QDateTime& value, const QString& pattern);
 
 // The most decimals a number pattern writes: its "0" and "#" after the decimal point.
 int PatternDecimals(const QString& pattern);
+
+// A date and time pattern read once, for writing many dates and times by it as FormatPattern
+// writes them; the month and weekday names are the user's locale's when it is read.
+class DatePattern {
+public:
+    explicit DatePattern(const QString& pattern);
+    // Appends the date and time written by the pattern to `text`.
+    void appendTo(QString& text, const QDate& date, const QTime& time) const;
+
+private:
+    enum class Field { Literal, Hour, Minute, Second, Day, DayName, Month, MonthName, Year };
+    struct Piece {
+        Field field;
+        int width;       // the field's letters in the pattern
+        QString literal; // the text of a literal piece
+    };
+    std::vector<Piece> m_pieces;
+    QLocale m_locale;
+};

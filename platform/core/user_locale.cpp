@@ -4,6 +4,7 @@
 #include "platform/core/config_folder.h"
 #include "platform/core/format_pattern.h"
 #include "platform/core/last_error.h"
+#include "platform/core/timestamp.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,15 @@ QString userFormat(win32::LCTYPE type) {
     return defaultFormat(type);
 }
 
+// The time stamps' day zero, which a general date leaves out.
+const QDate kDayZero(1899, 12, 30);
+
+QString textByUserFormat(win32::LCTYPE type, const QDate& date, const QTime& time) {
+    QString text;
+    DatePattern(userFormat(type)).appendTo(text, date, time);
+    return text;
+}
+
 bool storeUserFormat(win32::LCTYPE type, const QString& format) {
     const QString prefix = itemName(type) + u'=';
     QStringList lines = readFormatLines();
@@ -115,26 +125,41 @@ void resetUserLocale() {
 }
 
 QString ShortDateText(const QDate& date) {
-    return FormatPattern(QDateTime(date, QTime(0, 0)), userFormat(win32::LOCALE_SSHORTDATE));
+    return textByUserFormat(win32::LOCALE_SSHORTDATE, date, QTime(0, 0));
 }
 
 QString LongDateText(const QDate& date) {
-    return FormatPattern(QDateTime(date, QTime(0, 0)), userFormat(win32::LOCALE_SLONGDATE));
+    return textByUserFormat(win32::LOCALE_SLONGDATE, date, QTime(0, 0));
 }
 
 QString TimeText(const QTime& time) {
-    return FormatPattern(QDateTime(QDate(1899, 12, 30), time),
-                         userFormat(win32::LOCALE_STIMEFORMAT));
+    return textByUserFormat(win32::LOCALE_STIMEFORMAT, kDayZero, time);
 }
 
 QString GeneralDateText(const QDateTime& dateTime) {
-    const bool dayZero = dateTime.date() == QDate(1899, 12, 30);
-    const bool midnight = dateTime.time() == QTime(0, 0);
-    if (dayZero)
-        return TimeText(dateTime.time());
-    if (midnight)
-        return ShortDateText(dateTime.date());
-    return ShortDateText(dateTime.date()) + u' ' + TimeText(dateTime.time());
+    QString text;
+    GeneralDateFormat().appendTo(text, dateTime.date(), dateTime.time());
+    return text;
+}
+
+GeneralDateFormat::GeneralDateFormat()
+    : m_shortDate(userFormat(win32::LOCALE_SSHORTDATE)),
+      m_time(userFormat(win32::LOCALE_STIMEFORMAT)) {}
+
+void GeneralDateFormat::appendTo(QString& text, const QDate& date, const QTime& time) const {
+    const bool dayZero = date == kDayZero;
+    const bool midnight = time == QTime(0, 0);
+    if (!dayZero)
+        m_shortDate.appendTo(text, date, QTime(0, 0));
+    if (!dayZero && !midnight)
+        text += u' ';
+    if (dayZero || !midnight)
+        m_time.appendTo(text, kDayZero, time);
+}
+
+void GeneralDateFormat::appendTo(QString& text, double timeStamp) const {
+    const DateAndTime parts = DateAndTimeOf(timeStamp);
+    appendTo(text, parts.date, parts.time);
 }
 
 } // namespace rt

@@ -2,6 +2,7 @@
 // The user's locale: the separators and names that number and date texts use, and the date and
 // time formats the user keeps (set through SetLocaleInfoA, kept in the user's configuration
 // folder so that they stay changed after the program ends).
+#include "platform/core/format_pattern.h"
 #include "platform/core/win32_types.h"
 
 #include <QDateTime>
@@ -25,6 +26,21 @@ QString TimeText(const QTime& time);
 // Short date, a blank and the time; only the date when the time is midnight, only the time when
 // the date is the time stamps' day zero (30 December 1899).
 QString GeneralDateText(const QDateTime& dateTime);
+
+// The general date text by the user's short date and time formats as they stand when it is
+// made, for writing many dates: the formats are looked up and read once.
+class GeneralDateFormat {
+public:
+    GeneralDateFormat();
+    void appendTo(QString& text, const QDate& date, const QTime& time) const;
+    // The text of a time stamp's date and time; fails with overflow (6) for a value no time
+    // stamp stands for.
+    void appendTo(QString& text, double timeStamp) const;
+
+private:
+    DatePattern m_shortDate;
+    DatePattern m_time;
+};
 
 } // namespace rt
 

@@ -73,6 +73,7 @@ void Recordset::Close() {
     const bool wasOpen = isOpen();
     m_edit.reset();
     m_insert.reset();
+    m_blockSelect.reset();
     m_rowids.clear();
     m_values.clear();
     forgetCachedRows();
@@ -166,7 +167,10 @@ void Recordset::readRows(std::vector<QVariantList>& rows, int from, int to) cons
         nulls.append(QVariant());
     const std::size_t start = rows.size();
     rows.resize(start + (to - from + 1), nulls);
-    Statement select(*m_file, m_blockSql);
+    // Prepared once: a long walk through a table reads thousands of blocks.
+    if (!m_blockSelect)
+        m_blockSelect = std::make_unique<Statement>(*m_file, m_blockSql);
+    Statement& select = *m_blockSelect;
     select.bind(1, m_rowids[from]);
     select.bind(2, m_rowids[to]);
     int at = from;
@@ -177,6 +181,7 @@ void Recordset::readRows(std::vector<QVariantList>& rows, int from, int to) cons
         if (at <= to && m_rowids[at] == rowid)
             rows[start + (at - from)] = valuesFrom(select);
     }
+    select.reset();
 }
 
 void Recordset::forgetCachedRows(int fromPosition) const {
@@ -269,11 +274,20 @@ int Recordset::fieldCount() const {
     return static_cast<int>(m_names.size());
 }
 
-QString Recordset::fieldName(int index) const {
+void Recordset::requireField(int index) const {
     requireOpen();
     if (index < 0 || index >= m_names.size())
         raiseAccess(kItemNotFound);
+}
+
+QString Recordset::fieldName(int index) const {
+    requireField(index);
     return m_names[index];
+}
+
+std::optional<DataType> Recordset::fieldType(int index) const {
+    requireField(index);
+    return m_types[index];
 }
 
 int Recordset::fieldIndex(const QString& name) const {
@@ -497,6 +511,22 @@ QVariant Recordset::valueAt(int row, int column) const {
         column >= m_names.size())
         return {};
     return fromStored(valuesAt(row)[column], m_types[column]);
+}
+
+void Recordset::requireStoredRow(int row) const {
+    requireOpen();
+    if (row < 0 || row >= storedRowCount())
+        raiseAccess(kNoCurrentRecord);
+}
+
+const QVariantList& Recordset::storedValuesAt(int row) const {
+    requireStoredRow(row);
+    return valuesAt(row);
+}
+
+long long Recordset::rowidAt(int row) const {
+    requireStoredRow(row);
+    return m_rowids[row];
 }
 
 } // namespace db

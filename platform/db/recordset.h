@@ -90,6 +90,15 @@ public:
 
     // A value by row and column without moving the current row (for grids).
     QVariant valueAt(int row, int column) const;
+    // A stored row's values as the file holds them (a date as its time stamp), without moving
+    // the current row, for copying many rows; valid until another row is read.
+    const QVariantList& storedValuesAt(int row) const;
+    // A field's type; none for a computed field, whose values are as SQLite gives them.
+    std::optional<DataType> fieldType(int index) const;
+    // The table the rows come from when they can be written, and a stored row's rowid in it,
+    // for reading the row from the file again.
+    const std::optional<QString>& table() const { return m_table; }
+    long long rowidAt(int row) const;
 
     std::shared_ptr<DatabaseFile> file() const { return m_file; }
 
@@ -123,6 +132,8 @@ private:
     // Drops cached blocks that may no longer match the table from the position on.
     void forgetCachedRows(int fromPosition = 0) const;
     void requireOpen() const;
+    void requireField(int index) const;
+    void requireStoredRow(int row) const;
     // The current row's values.
     const QVariantList& currentRow() const;
     int fieldIndex(const QString& name) const;
@@ -153,6 +164,8 @@ private:
     // it goes first.
     std::vector<bool> m_insertFields;
     std::unique_ptr<Statement> m_insert;
+    // The select of a block of a table's rows, kept for the next block.
+    mutable std::unique_ptr<Statement> m_blockSelect;
     int m_position = 0; // -1 before the first row, size() after the last
     std::optional<Edit> m_edit;
     DatabaseFile::ChangeStamp m_stamp;

@@ -155,6 +155,44 @@ TEST_F(SeriesFileTest, AZeroLengthDescriptionOfTheSourceIsWrittenAsOneBlank) {
     EXPECT_EQ(descriptions, QStringList({" ", "null", " x "}));
 }
 
+// A time with a fraction of a millisecond keeps its exact number: nothing passes through a
+// date and time of the program on the way.
+TEST_F(SeriesFileTest, ValuesGoIntoTheFileExactlyAsTheStoreHoldsThem) {
+    weigh({{12.5}});
+    const double stamp = 46095.3923148;
+    db::DatabaseFile::open(folder.filePath("dane.mdb"))
+        ->exec(QStringLiteral("UPDATE pomiary SET Godzina = %1").arg(stamp, 0, 'g', 17));
+    controls.Adodc1.Refresh();
+
+    ASSERT_EQ(ZapiszSerie(context, target()), SeriesWrite::Completed);
+
+    const auto file = db::DatabaseFile::open(target());
+    db::Statement godzina(*file, "SELECT Godzina FROM Pomiary");
+    ASSERT_TRUE(godzina.step());
+    EXPECT_EQ(godzina.real(0), stamp);
+}
+
+// A file written elsewhere may hold values the series file's fields do not take as they are:
+// each is converted as the engine converts it, or its field stays empty, and the row is kept.
+TEST_F(SeriesFileTest, AValueTheFileCannotTakeAsItIsIsConvertedOrLeftEmpty) {
+    const QString source = folder.filePath("obca.ser");
+    {
+        auto file = db::DatabaseFile::create(source);
+        file->exec("CREATE TABLE pomiary (Lp TEXT, Masa TEXT, Jm VARCHAR(3))");
+        file->exec("CREATE TABLE raport (Raport LONGTEXT)");
+        file->exec("INSERT INTO pomiary VALUES ('7', '12.5', 'g'), ('siedem', 'x', 'kg')");
+    }
+    pointGridAt("obca.ser");
+
+    ASSERT_EQ(ZapiszSerie(context, target()), SeriesWrite::Completed);
+
+    QList<QVariantList> copied;
+    for (const QVariantList& row : tableOf("seria.ser", "Pomiary"))
+        copied << QVariantList{row[0], row[4], row[5], row[8]};
+    EXPECT_EQ(copied,
+              (QList<QVariantList>{{7, 12.5, "g", "0"}, {QVariant(), QVariant(), "kg", "0"}}));
+}
+
 TEST_F(SeriesFileTest, EscapeDuringTheCopyLeavesNoFileAndTheSeriesOnItsLastRow) {
     weigh({{1.0}, {2.0}, {3.0}});
     controls.Adodc1.recordset()->MoveFirst();
