@@ -4,6 +4,7 @@
 #include "app/core/program_state.h"
 #include "platform/core/ansi_text.h"
 #include "platform/core/file_name.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/line_end.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/runtime_error.h"
@@ -11,6 +12,7 @@
 #include "platform/core/whole_file.h"
 #include "platform/db/data_control.h"
 #include "platform/db/field_type.h"
+#include "platform/db/table_walk.h"
 #include "platform/shell/shell.h"
 
 #include <QDir>
@@ -44,6 +46,17 @@ void appendCsvText(QString& text, const QVariant& stored, std::optional<db::Data
     }
 }
 
+// Appends a text given as UTF-8; most texts are ASCII and need no conversion.
+void appendUtf8(QString& text, QByteArrayView utf8) {
+    for (const char byte : utf8) {
+        if (static_cast<unsigned char>(byte) >= 0x80) {
+            text += QString::fromUtf8(utf8);
+            return;
+        }
+    }
+    text += QLatin1StringView(utf8.data(), utf8.size());
+}
+
 QString header(const ProgramState& state, const db::Recordset& rows) {
     QStringList texts;
     for (int index = 0; index < rows.fieldCount(); ++index) {
@@ -53,25 +66,63 @@ QString header(const ProgramState& state, const db::Recordset& rows) {
     return texts.join(kSeparator) + kCrLf;
 }
 
+// Appends a value as its field holds it in the usual case (a whole number in a Long Integer
+// field, a real number in a Double field, a number in a Date/Time field, a text in a Text or
+// Memo field, or null) and tells whether it did; any other takes the way of appendCsvText.
+bool appendStoredText(QString& text, const db::TableWalk& walk, int column,
+                      std::optional<db::DataType> type, const rt::GeneralDateFormat& dates) {
+    using Stored = db::TableWalk::Stored;
+    const Stored stored = walk.stored(column);
+    if (stored == Stored::Null)
+        return true;
+    if (type == db::dbLong && stored == Stored::Integer)
+        text += QString::number(static_cast<int>(walk.integer(column)));
+    else if (type == db::dbDouble && stored == Stored::Real)
+        text += LocaleNumber::toText(walk.real(column));
+    else if (type == db::dbDate && (stored == Stored::Real || stored == Stored::Integer))
+        dates.appendTo(text, walk.real(column));
+    else if ((type == db::dbText || type == db::dbMemo) && stored == Stored::Text)
+        appendUtf8(text, walk.text(column));
+    else
+        return false;
+    return true;
+}
+
 // Appends every row to `bytes`, its fields joined by ";", each row followed by CR LF; the
-// recordset ends past its last row. The values are read as the file holds them, so a date is
-// turned into text from its time stamp alone.
+// recordset ends past its last row. The rows are read as the file stores them, walking the
+// table, so no value is built for the program and a date is turned into text from its time
+// stamp alone; a row the file no longer has, or a value of an unusual form, is read through
+// the recordset.
 void appendRows(QByteArray& bytes, db::Recordset& rows) {
     const rt::GeneralDateFormat dates;
     std::vector<std::optional<db::DataType>> types;
-    for (int column = 0; column < rows.fieldCount(); ++column)
+    QStringList names;
+    for (int column = 0; column < rows.fieldCount(); ++column) {
         types.push_back(rows.fieldType(column));
+        names << rows.fieldName(column);
+    }
+    std::optional<db::TableWalk> walk;
+    // A field whose name is no plain name is read through the recordset alone.
+    rt::ignoringErrors([&] {
+        if (rows.table()) {
+            for (QString& name : names)
+                name = db::quotedName(name);
+            walk.emplace(rows.file(), *rows.table(), names.join(u','));
+        }
+    });
     rows.MoveFirst();
     const int count = rows.storedRowCount();
     bytes.reserve(bytes.size() + count * 64);
     QString line;
     for (int row = 0; row < count; ++row) {
-        const QVariantList& values = rows.storedValuesAt(row);
+        const bool walked = walk && walk->moveTo(rows.rowidAt(row));
         line.truncate(0);
         for (std::size_t column = 0; column < types.size(); ++column) {
+            const int index = static_cast<int>(column);
             if (column > 0)
                 line += kSeparator;
-            appendCsvText(line, values[static_cast<qsizetype>(column)], types[column], dates);
+            if (!walked || !appendStoredText(line, *walk, index, types[column], dates))
+                appendCsvText(line, rows.storedValuesAt(row)[index], types[column], dates);
         }
         line += kCrLf;
         ansi::appendFromUnicode(bytes, line);

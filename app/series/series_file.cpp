@@ -10,6 +10,7 @@
 #include "platform/db/database_file.h"
 #include "platform/db/field_type.h"
 #include "platform/db/row_copy.h"
+#include "platform/db/table_walk.h"
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/progress_bar.h"
 
@@ -236,11 +237,13 @@ private:
             columns.push_back(columnOf(rows, QString::fromLatin1(kPomiary[i].name)));
         const int opis = columnOf(rows, QStringLiteral("Opis"));
         // Rows are copied as the source file stores them where they can be (see copyRow).
+        std::unique_ptr<db::TableWalk> source;
         std::unique_ptr<db::RowCopy> asStored;
-        if (rows.table())
-            asStored = std::make_unique<db::RowCopy>(rows.file(), *rows.table(),
-                                                     copiedValues(rows, columns, opis),
-                                                     m_database->file(), insertSql());
+        if (rows.table()) {
+            source = std::make_unique<db::TableWalk>(rows.file(), *rows.table(),
+                                                     copiedValues(rows, columns, opis));
+            asStored = std::make_unique<db::RowCopy>(*source, m_database->file(), insertSql());
+        }
         long long pumpedAt = 0;
         for (int row = 0;; ++row) {
             // Window events are dispatched before the first row, after the last one and every
@@ -248,8 +251,8 @@ private:
             // does not wait on the event loop for every row.
             if (row == 0 || row >= rows.storedRowCount() ||
                 rt::TickCountMs() - pumpedAt >= kEventsEveryMs) {
-                if (asStored)
-                    asStored->pause();
+                if (source)
+                    source->pause();
                 PumpMessages();
                 pumpedAt = rt::TickCountMs();
                 // A handler may have replaced the recordset or closed the progress window.

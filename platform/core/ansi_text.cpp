@@ -45,9 +45,9 @@ QByteArray fromUnicode(const QString& text) {
 }
 
 void appendFromUnicode(QByteArray& bytes, QStringView text) {
-    const qsizetype start = bytes.size();
-    bytes.resize(start + text.size());
-    char* out = bytes.data() + start;
+    // Converted a piece at a time into a buffer of its own, then appended in one step.
+    char piece[256];
+    qsizetype filled = 0;
     for (const QChar c : text) {
         const char16_t code = c.unicode();
         char byte = '?';
@@ -61,8 +61,13 @@ void appendFromUnicode(QByteArray& bytes, QStringView text) {
                 }
             }
         }
-        *out++ = byte;
+        piece[filled++] = byte;
+        if (filled == sizeof piece) {
+            bytes.append(piece, filled);
+            filled = 0;
+        }
     }
+    bytes.append(piece, filled);
 }
 
 } // namespace ansi

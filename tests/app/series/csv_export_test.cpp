@@ -56,6 +56,12 @@ TEST_F(CsvExportTest, ACommaLocaleWritesTheMassWithItsDecimalComma) {
     EXPECT_TRUE(folder.read("wyniki.csv").contains(";12,5;g;"));
 }
 
+TEST_F(CsvExportTest, TextsAreWrittenInTheCodePage) {
+    weigh({{1.0, QStringLiteral("\u017c\u00f3\u0142w \u20ac")}});
+    exportTo("wyniki.csv");
+    EXPECT_TRUE(folder.read("wyniki.csv").endsWith(";\xBF\xF3\xB3w \x80\r\n"));
+}
+
 TEST_F(CsvExportTest, TheHeaderTakesTheExportSectionAndWritesTheMissingKeysBack) {
     folder.write("Language/Test.lag", "[EXPORT]\r\nMasa=Mass [g]\r\n");
     weigh({{1.0}});
