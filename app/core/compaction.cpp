@@ -2,6 +2,7 @@
 
 #include "app/core/live_store.h"
 #include "platform/core/runtime_error.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/jet_engine.h"
 
@@ -30,7 +31,8 @@ QString fileOf(const QString& path) {
 
 void writeOrigin(const QString& scratch, const QString& origin) {
     QSaveFile record(originRecordOf(scratch));
-    if (!record.open(QIODevice::WriteOnly) || record.write(origin.toUtf8()) < 0 || !record.commit())
+    if (!record.open(QIODevice::WriteOnly) || record.write(origin.toUtf8()) < 0 ||
+        !rt::CommitWhole(record))
         failStep(QStringLiteral("cannot record the origin of ") + scratch);
 }
 

@@ -146,9 +146,7 @@ void appendToFile(const QString& path, const QByteArray& bytes) {
     for (QByteArray chunk; old.isOpen() && !(chunk = old.read(kChunk)).isEmpty();)
         file.write(chunk);
     file.write(bytes);
-    // Written bytes wait in a buffer, and a commit that fails to write them still renames, so
-    // the buffer is written and checked first.
-    if (old.error() != QFileDevice::NoError || !file.flush() || !file.commit())
+    if (old.error() != QFileDevice::NoError || !rt::CommitWhole(file))
         rt::raise(rt::kDeviceIoError, {}, path);
     rt::SyncFolderOf(path);
 }

@@ -10,6 +10,7 @@
 #include "app/series/stored_report.h"
 #include "platform/core/ansi_text.h"
 #include "platform/core/clock.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/recordset.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/command_button.h"
@@ -44,7 +45,7 @@ bool writeTextFile(const QString& path, const QString& text) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = ansi::fromUnicode(text);
-    return file.write(bytes) == bytes.size() && file.commit();
+    return file.write(bytes) == bytes.size() && rt::CommitWhole(file);
 }
 
 } // namespace

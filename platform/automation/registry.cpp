@@ -1,6 +1,7 @@
 #include "platform/automation/registry.h"
 
 #include "platform/automation/automation.h"
+#include "platform/core/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ bool writeFile(const std::vector<Section>& sections) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(text.toUtf8());
-    return file.commit();
+    return rt::CommitWhole(file);
 }
 
 bool sameKey(const QString& a, const QString& b) {

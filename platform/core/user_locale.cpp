@@ -5,6 +5,7 @@
 #include "platform/core/format_pattern.h"
 #include "platform/core/last_error.h"
 #include "platform/core/timestamp.h"
+#include "platform/core/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,7 @@ bool storeUserFormat(win32::LCTYPE type, const QString& format) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write((lines.join(u'\n') + u'\n').toUtf8());
-    if (!file.commit())
+    if (!rt::CommitWhole(file))
         return false;
     cachedFormatLines().lines = lines;
     return true;

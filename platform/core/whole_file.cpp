@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -45,6 +46,11 @@ void MoveIntoPlace(const QString& built, const QString& path) {
     if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(path).constData()) != 0)
         raise(kPathFileAccessError, {}, path);
     SyncFolderOf(path);
+}
+
+bool CommitWhole(QSaveFile& file) {
+    // A file not committed is removed when the save file goes.
+    return file.flush() && file.commit();
 }
 
 } // namespace rt

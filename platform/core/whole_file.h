@@ -4,6 +4,8 @@
 // failure leaves the name as it was.
 #include <QString>
 
+class QSaveFile;
+
 namespace rt {
 
 // A name in the folder of `path` that no file has yet: the file's name, a dot and six random
@@ -18,5 +20,11 @@ void SyncFolderOf(const QString& path);
 // its content is on disk; the move is on disk when this returns. Fails with a path/file access
 // error (75); a file that could not be moved leaves both names as they were.
 void MoveIntoPlace(const QString& built, const QString& path);
+
+// Commits a file written through a save file: the bytes still waiting in its buffer are written
+// and checked first, as a commit alone renames even when they could not be written (a full
+// disk would leave the name holding a cut file). Tells whether the file now holds all of them;
+// when not, the name keeps the file it had.
+bool CommitWhole(QSaveFile& file);
 
 } // namespace rt

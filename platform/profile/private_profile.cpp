@@ -2,6 +2,7 @@
 
 #include "platform/core/ansi_text.h"
 #include "platform/core/last_error.h"
+#include "platform/core/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,7 +267,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         return fail(ERROR_ACCESS_DENIED);
     for (const QByteArray& line : lines)
         file.write(line);
-    if (!file.commit())
+    if (!rt::CommitWhole(file))
         return fail(ERROR_ACCESS_DENIED);
     SetLastError(ERROR_SUCCESS);
     return TRUE;

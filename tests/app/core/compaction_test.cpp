@@ -4,10 +4,13 @@
 #include "platform/db/jet_engine.h"
 #include "platform/db/recordset.h"
 #include "tests/app/core/store_fixture.h"
+#include "tests/support/full_disk.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -40,6 +43,19 @@ TEST_F(CompactionTest, CompactsTheFileInPlaceWithEveryRowAndLeavesTheScratchCopy
     EXPECT_FALSE(folder.exists("dane2.mdb.origin"));
     compact(dane);
     EXPECT_TRUE(state.BazaSkompaktowana) << "the scratch copy of the last one is replaced";
+    EXPECT_EQ(rowsOf("dane.mdb"), 3);
+}
+
+TEST_F(CompactionTest, ADiskThatFillsAfterTheFirstCopyLeavesTheFileInPlace) {
+    addMeasurements("dane.mdb", {1, 2, 3});
+    std::optional<test::FullDiskForFiles> full;
+    Module1::KompaktujBaze(state, folder.path(), dane,
+                           [&](const QString& source, const QString& target) {
+                               jro::JetEngine::CompactDatabase(source, target);
+                               full.emplace();
+                           });
+    full.reset();
+    EXPECT_FALSE(state.BazaSkompaktowana);
     EXPECT_EQ(rowsOf("dane.mdb"), 3);
 }
 

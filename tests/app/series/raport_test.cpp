@@ -15,6 +15,7 @@
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/twips.h"
 #include "tests/app/series/chart_fixture.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/temp_folder.h"
 
@@ -191,6 +192,18 @@ TEST_F(RaportTest, ACancelledOrFailedSaveWritesNothingAndStartsNoViewer) {
     EXPECT_TRUE(QFileInfo(fixture.program.path("folder.txt")).isDir());
     EXPECT_TRUE(shellLog->started().empty());
     EXPECT_TRUE(fixture.dialogs->shown().size() == 3u) << "no message for a failed save";
+}
+
+TEST_F(RaportTest, ASaveOnAFullDiskKeepsTheFileItWouldReplaceAndStartsNoViewer) {
+    Raport& raport = open();
+    raport.AppendToReport("Raport\r\n");
+    fixture.program.write("raport.txt", "earlier report");
+    {
+        const test::FullDiskForFiles full;
+        saveAs(fixture.program.path("raport.txt"));
+    }
+    EXPECT_EQ(fixture.program.read("raport.txt"), "earlier report");
+    EXPECT_TRUE(shellLog->started().empty());
 }
 
 TEST_F(RaportTest, PrintingSendsTheTextInCourierAtOneInch) {

@@ -3,6 +3,8 @@
 #include "platform/automation/automation.h"
 #include "platform/automation/registry.h"
 
+#include "tests/support/full_disk.h"
+
 #include <QFile>
 
 #include <dlfcn.h>
@@ -43,6 +45,20 @@ TEST(Registry, DeletingAKeyRemovesEverythingBelowItOnly) {
     EXPECT_FALSE(registry::value(QStringLiteral("Classes\\Two")));
     EXPECT_FALSE(registry::value(QStringLiteral("Classes\\Two\\Sub"), QStringLiteral("x")));
     EXPECT_EQ(registry::value(QStringLiteral("Classes\\Twofold")), QStringLiteral("c"));
+}
+
+TEST(Registry, AChangeThatCannotBeStoredOnAFullDiskFailsAndTheFileStaysWhole) {
+    ASSERT_TRUE(registry::setValue(QStringLiteral("Classes\\Kept"), QStringLiteral("@"),
+                                   QStringLiteral("a")));
+    bool stored = true;
+    {
+        const test::FullDiskForFiles full;
+        stored = registry::setValue(QStringLiteral("Classes\\Lost"), QStringLiteral("@"),
+                                    QStringLiteral("b"));
+    }
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(registry::value(QStringLiteral("Classes\\Kept")), QStringLiteral("a"));
+    EXPECT_FALSE(registry::value(QStringLiteral("Classes\\Lost")));
 }
 
 TEST(Creation, AnUnknownProgIdOrClassFailsWithoutCrashing) {

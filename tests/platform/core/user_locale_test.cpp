@@ -3,6 +3,7 @@
 #include "platform/core/config_folder.h"
 #include "platform/core/last_error.h"
 
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,17 @@ TEST_F(UserLocaleTest, FormatsStayForTheUserInTheConfigurationFolder) {
     QFile file(rt::UserConfigFolder() + "/Pomiar/locale.conf");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "sShortDate=yyyy-MM-dd\nsLongDate=d MMMM yyyy\n");
+}
+
+TEST_F(UserLocaleTest, AFormatThatCannotBeStoredOnAFullDiskFailsAndTheKeptOnesStay) {
+    ASSERT_EQ(win32::SetLocaleInfoA(0, win32::LOCALE_SSHORTDATE, "yyyy-MM-dd"), win32::TRUE);
+    int stored = win32::TRUE;
+    {
+        const test::FullDiskForFiles full;
+        stored = win32::SetLocaleInfoA(0, win32::LOCALE_SLONGDATE, "d MMMM yyyy");
+    }
+    EXPECT_EQ(stored, win32::FALSE);
+    EXPECT_EQ(m_config.read("Pomiar/locale.conf"), "sShortDate=yyyy-MM-dd\n");
 }
 
 TEST_F(UserLocaleTest, FormatsKeptByAnEarlierRunAreRead) {

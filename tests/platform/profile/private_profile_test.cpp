@@ -3,6 +3,7 @@
 #include "platform/core/ansi_text.h"
 #include "platform/core/last_error.h"
 
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,17 @@ TEST_F(PrivateProfileTest, WriteThatCannotBeDoneReportsFailure) {
     EXPECT_FALSE(put("s", "k", "new"));
     EXPECT_EQ(win32::GetLastError(), win32::ERROR_ACCESS_DENIED);
     EXPECT_EQ(get("s", "k", "d"), "old");
+}
+
+TEST_F(PrivateProfileTest, AWriteOnAFullDiskFailsAndTheFileKeepsWhatItHeld) {
+    writeFile("[s]\r\nk=old\r\nother=kept\r\n");
+    bool written = true;
+    {
+        const test::FullDiskForFiles full;
+        written = put("s", "k", "new");
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fileContent(), "[s]\r\nk=old\r\nother=kept\r\n");
 }
 
 TEST_F(PrivateProfileTest, BackslashesInTheFileNameSeparateFolders) {
