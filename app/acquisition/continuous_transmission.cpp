@@ -290,8 +290,10 @@ void ContinuousTransmission::importFrames(const QStringList& frames, const QStri
         }
     };
     const qsizetype n = frames.size() - 1;
+    MessagePacer pacer;
     for (qsizetype i = m_written; i < n; ++i, m_written = i) {
-        PumpMessages();
+        if (pacer.due())
+            pacer.pump();
         // A frame whose row failed was reported and is not tried again: a row the table refuses
         // would otherwise stop every later import at the same place.
         try {

@@ -1,6 +1,5 @@
 #include "app/series/series_file.h"
 
-#include "platform/core/clock.h"
 #include "platform/core/file_name.h"
 #include "platform/core/ignoring_errors.h"
 #include "platform/core/pump_messages.h"
@@ -48,7 +47,6 @@ constexpr std::size_t kStatus = 8;
 constexpr std::size_t kOpis = 9;
 
 const QString kCaption = QStringLiteral("Zapisywanie (ESC aby anulowac)");
-constexpr long long kEventsEveryMs = 10;
 
 void appendFields(dao::TableDef& table, std::span<const FieldSpec> fields) {
     for (const FieldSpec& field : fields)
@@ -244,17 +242,13 @@ private:
                                                      copiedValues(rows, columns, opis));
             asStored = std::make_unique<db::RowCopy>(*source, m_database->file(), insertSql());
         }
-        long long pumpedAt = 0;
+        MessagePacer pacer;
         for (int row = 0;; ++row) {
-            // Window events are dispatched before the first row, after the last one and every
-            // few milliseconds between: ESC and the link's frames are seen at once, and the copy
-            // does not wait on the event loop for every row.
-            if (row == 0 || row >= rows.storedRowCount() ||
-                rt::TickCountMs() - pumpedAt >= kEventsEveryMs) {
+            // Window events are dispatched at the pacer's times and after the last row.
+            if (row >= rows.storedRowCount() || pacer.due()) {
                 if (source)
                     source->pause();
-                PumpMessages();
-                pumpedAt = rt::TickCountMs();
+                pacer.pump();
                 // A handler may have replaced the recordset or closed the progress window.
                 if (!m_state.Kontynuuj || m_sourceReplaced || m_context.pasek.ifLoaded() == nullptr)
                     return false;

@@ -1,5 +1,7 @@
 #include "platform/core/pump_messages.h"
 
+#include "platform/core/clock.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -8,4 +10,14 @@ void PumpMessages() {
         return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool MessagePacer::due() const {
+    return !m_pumped || rt::TickCountMs() - m_pumpedAt >= m_everyMs;
+}
+
+void MessagePacer::pump() {
+    PumpMessages();
+    m_pumped = true;
+    m_pumpedAt = rt::TickCountMs();
 }

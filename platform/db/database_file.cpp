@@ -127,6 +127,7 @@ DatabaseFile::DatabaseFile(QString path, sqlite3* db, std::shared_ptr<FileHold> 
       m_aggregates(std::make_unique<AggregateCache>()) {}
 
 DatabaseFile::~DatabaseFile() {
+    m_dataVersion.reset();
     // At rest the file is one file again, with the rollback journal: the log is folded in. While
     // another program has the file open the log stays, and the last one to close folds it in.
     if (m_logWhileOpen)
@@ -219,9 +220,12 @@ int DatabaseFile::exec(const QString& sql) {
 }
 
 DatabaseFile::ChangeStamp DatabaseFile::changeStamp() const {
-    Statement version(*this, QStringLiteral("PRAGMA data_version"));
-    version.step();
-    return {version.value(0).toLongLong(), sqlite3_total_changes64(m_db), m_rewrites};
+    if (!m_dataVersion)
+        m_dataVersion = std::make_unique<Statement>(*this, QStringLiteral("PRAGMA data_version"));
+    m_dataVersion->step();
+    const long long dataVersion = m_dataVersion->integer(0);
+    m_dataVersion->reset();
+    return {dataVersion, sqlite3_total_changes64(m_db), m_rewrites};
 }
 
 long long DatabaseFile::lastInsertRowid() const {

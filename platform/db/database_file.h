@@ -14,6 +14,7 @@ namespace db {
 
 class AggregateCache;
 class FileHold;
+class Statement;
 
 // The mark in the SQLite header that tells our database files from other SQLite files.
 inline constexpr int kFormatMark = 0x504D4442;
@@ -75,6 +76,8 @@ private:
     bool m_logWhileOpen = false;
     long long m_rewrites = 0;
     std::unique_ptr<AggregateCache> m_aggregates;
+    // Prepared once: the stamp is read after every write of a recordset.
+    mutable std::unique_ptr<Statement> m_dataVersion;
 };
 
 // A prepared statement with values bound by position (from 1).
