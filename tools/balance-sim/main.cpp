@@ -219,7 +219,10 @@ int main(int argc, char** argv) {
             return fail(server.errorString());
         QObject::connect(&server, &QTcpServer::newConnection, [&server, &options, &sentLog] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
-                // Written at once, so a frame leaves when the log says it does.
+                // Written at once and sent without waiting for the last frame's acknowledgement,
+                // as a balance's network adapter sends each frame, so a frame leaves when the
+                // log says it does.
+                socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
                 BalanceSession* session = newSession(
                     *options,
                     [socket](const QByteArray& bytes) {
