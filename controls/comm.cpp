@@ -23,8 +23,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcComm, "portlynx.comm", QtWarningMsg)
 
 constexpr int kPollingIntervalMs = 10;
-// The most polling ticks one wake-up of the timer makes up for.
-constexpr long long kMostTicksMadeUp = 10;
+// The most frames one wake-up of the timer delivers (a wake-up owed more comes again at once),
+// and the most ticks that found no frame are kept for frames that come later.
+constexpr long long kMostTicksAtOnce = 10;
 constexpr std::int32_t kMaxTimeOut = 65535;
 constexpr std::int16_t kStateTrue = -1;
 constexpr std::int16_t kStateFalse = 0;
@@ -55,7 +56,7 @@ Comm::Comm(const TransportFactory& makeTransports, CommEvents& events)
         onTimer([this] {
             const int due = pollingTicksDue();
             if (m_CommSource == None) {
-                armPolling();
+                armPolling(false);
                 return;
             }
             for (int tick = 0; tick < due; ++tick) {
@@ -228,34 +229,48 @@ bool Comm::CheckBuffer() {
         TimerChechBuffer.stop();
         m_Buffer += transport().InputData();
         const std::int32_t n = CountFrames();
-        if (n > 0)
+        if (n > 0) {
             delivered = DeliverFrame(n);
-        armPolling();
+            m_DeliveredUpTo += kPollingIntervalMs;
+        } else {
+            // Ticks that found no frame are kept, a few, for frames that come late: the
+            // transport takes in what arrived while the thread was held only after this tick.
+            m_DeliveredUpTo = std::max(m_DeliveredUpTo,
+                                       rt::TickCountMs() - kMostTicksAtOnce * kPollingIntervalMs);
+        }
+        armPolling(delivered);
     });
     return delivered;
 }
 
 void Comm::startPolling() {
-    m_PolledUpTo = rt::TickCountMs();
-    armPolling();
+    const long long now = rt::TickCountMs();
+    m_NextTick = now + kPollingIntervalMs;
+    m_DeliveredUpTo = now;
+    armPolling(false);
 }
 
-// The next tick comes 10 ms after the last one was due, however long the last one's work took.
-void Comm::armPolling() {
-    const long long untilNextTick = m_PolledUpTo + kPollingIntervalMs - rt::TickCountMs();
+// After a frame, while ticks are still owed, the next wake-up comes at once (after the events
+// that wait); otherwise at the next tick of the cadence, however long the last one's work took.
+void Comm::armPolling(bool frameDelivered) {
+    const long long now = rt::TickCountMs();
+    if (frameDelivered && now - m_DeliveredUpTo >= kPollingIntervalMs) {
+        TimerChechBuffer.start(0);
+        return;
+    }
     TimerChechBuffer.start(
-        static_cast<int>(std::clamp<long long>(untilNextTick, 0, kPollingIntervalMs)));
+        static_cast<int>(std::clamp<long long>(m_NextTick - now, 0, kPollingIntervalMs)));
 }
 
-// A wake-up of the timer may come late (a tick's work or the system held the thread), so the
-// ticks due on the 10 ms cadence since the last one are counted, at least one and at most a few:
-// ticks a slow frame delayed are made up, and a long block (a modal box) is forgiven.
+// The cadence owes one frame per 10 ms tick since the polling started. A wake-up of the timer
+// may come late (a tick's work or the system held the thread, or frames came faster than
+// ticks for a while); it makes up the ticks owed, at most a few frames at once, at least one.
 int Comm::pollingTicksDue() {
     const long long now = rt::TickCountMs();
-    const long long behind = (now - m_PolledUpTo) / kPollingIntervalMs;
-    const long long due = std::clamp(behind, 1LL, kMostTicksMadeUp);
-    m_PolledUpTo = behind > kMostTicksMadeUp ? now : m_PolledUpTo + due * kPollingIntervalMs;
-    return static_cast<int>(due);
+    if (now >= m_NextTick)
+        m_NextTick += ((now - m_NextTick) / kPollingIntervalMs + 1) * kPollingIntervalMs;
+    const long long owed = (now - m_DeliveredUpTo) / kPollingIntervalMs;
+    return static_cast<int>(std::clamp(owed, 1LL, kMostTicksAtOnce));
 }
 
 bool Comm::DeliverFrame(std::int32_t framesCount) {

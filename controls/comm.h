@@ -88,8 +88,8 @@ private:
     // True when a frame was delivered and taken from the buffer.
     bool CheckBuffer();
     void startPolling();
-    void armPolling();
-    // How many polling ticks this wake-up of the timer stands for.
+    void armPolling(bool frameDelivered);
+    // How many frames this wake-up of the timer may deliver.
     int pollingTicksDue();
     // Hands the frame at the head of the buffer to the host; false when the handler kept it.
     bool DeliverFrame(std::int32_t framesCount);
@@ -126,8 +126,10 @@ private:
     bool m_Delivering = false;
     QTimer TimerChechBuffer;
     QTimer TimerTimeOut;
-    // The tick clock's time up to which the polling ticks have been run.
-    long long m_PolledUpTo = 0;
+    // When the next tick of the 10 ms cadence is due, by the tick clock.
+    long long m_NextTick = 0;
+    // The ticks of the cadence up to this time have each delivered a frame or were let go.
+    long long m_DeliveredUpTo = 0;
 };
 
 } // namespace portlynx

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -89,9 +91,21 @@ protected:
         ASSERT_TRUE(comm.CommOpen());
     }
 
+    // Runs the event loop for a while by the timers' own clock, which a test's tick clock held
+    // still does not stop.
+    static void runEventsFor(int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
     // Lets the polling run until the number of delivered frames reaches the count.
     bool waitForFrames(std::size_t count) {
-        return test::waitUntil([&] { return events.frames.size() >= count; }, 3000);
+        QElapsedTimer waited;
+        waited.start();
+        while (events.frames.size() < count && waited.elapsed() < 3000)
+            runEventsFor(5);
+        return events.frames.size() >= count;
     }
 
     Recorder events;
@@ -430,17 +444,21 @@ TEST_F(CommTest, TheReplyTimeOutNeverComesBeforeItsInterval) {
     EXPECT_EQ(events.timeOuts, (std::vector<std::pair<int, int>>{{100, 1}}));
 }
 
-// The polling keeps its cadence of one frame per 10 ms: a wake-up of the timer that comes late
-// makes up the ticks it missed, each delivering one frame, but a long block is made up only in
-// part.
-struct LateWakeUp {
-    long long lateMs;
-    std::size_t framesAtOnce;
+// The polling keeps its cadence of one frame per 10 ms tick, counted from the opening of the
+// link: ticks that passed while the thread was held are made up, at most 10 frames in one
+// wake-up of the timer and the rest at the next, which comes at once; up to 10 ticks that found
+// no frame are made up by later ones. Frames offered as fast as the ticks come, a few at a time
+// or not, never fall behind for good.
+struct CadenceCase {
+    long long idleMs; // the clock when the polling has run a while with nothing to deliver
+    long long lateMs; // the clock when the frames are there
+    int frames;
+    std::vector<std::size_t> framesPerWakeUp; // of the first wake-ups that deliver
 };
 
-class CommCadenceTest : public CommTest, public ::testing::WithParamInterface<LateWakeUp> {};
+class CommCadenceTest : public CommTest, public ::testing::WithParamInterface<CadenceCase> {};
 
-TEST_P(CommCadenceTest, ALateWakeUpMakesUpTheTicksItMissed) {
+TEST_P(CommCadenceTest, TheTicksThatDeliveredNoFrameAreMadeUp) {
     long long now = 0;
     rt::setTickClockForTests([&] { return now; });
     // A wake-up's frames come without a return to the event loop; a call queued at the first of
@@ -459,16 +477,32 @@ TEST_P(CommCadenceTest, ALateWakeUpMakesUpTheTicksItMissed) {
         }
     };
     openSerial();
+    now = GetParam().idleMs;
+    runEventsFor(50);
     now = GetParam().lateMs;
-    serial->incoming = QByteArray("A\r\n").repeated(20);
-    const bool delivered = waitForFrames(GetParam().framesAtOnce + 1);
+    serial->incoming = QByteArray("A\r\n").repeated(GetParam().frames);
+    const std::vector<std::size_t>& expected = GetParam().framesPerWakeUp;
+    const bool delivered =
+        waitForFrames(std::accumulate(expected.begin(), expected.end(), std::size_t{0}) + 1);
     rt::setTickClockForTests({});
     ASSERT_TRUE(delivered);
-    EXPECT_EQ(std::count(wakeUpOfFrame.begin(), wakeUpOfFrame.end(), wakeUpOfFrame.front()),
-              static_cast<std::ptrdiff_t>(GetParam().framesAtOnce));
+    std::vector<std::size_t> framesPerWakeUp;
+    for (int w = wakeUpOfFrame.front(); framesPerWakeUp.size() < expected.size(); ++w)
+        framesPerWakeUp.push_back(
+            static_cast<std::size_t>(std::count(wakeUpOfFrame.begin(), wakeUpOfFrame.end(), w)));
+    EXPECT_EQ(framesPerWakeUp, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Polling, CommCadenceTest,
-                         ::testing::Values(LateWakeUp{30, 3}, LateWakeUp{10'000, 10}));
+                         ::testing::Values(
+                             // A wake-up 30 ms late delivers the three frames of its ticks.
+                             CadenceCase{0, 30, 20, {3}},
+                             // A 10 s block is made up in full, 10 frames per wake-up.
+                             CadenceCase{0, 10'000, 40, {10, 10, 10}},
+                             // The tick at 10 ms found no frame: the tick at 20 ms delivers
+                             // two.
+                             CadenceCase{10, 20, 3, {2}},
+                             // After a quiet second ten frames come at once, then one a tick.
+                             CadenceCase{1000, 1000, 20, {10, 1, 1}}));
 
 } // namespace
