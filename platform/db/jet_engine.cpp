@@ -42,6 +42,8 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
     const QString scratch = target + QStringLiteral(".compacting");
     QFile::remove(scratch);
     try {
+        // The copy takes the source's sync setting; it is synced once, whole, before the rename.
+        file->exec(QStringLiteral("PRAGMA synchronous = OFF"));
         db::Statement vacuum(*file, QStringLiteral("VACUUM INTO ?"));
         vacuum.bind(1, scratch);
         vacuum.step();
