@@ -13,11 +13,15 @@
 
 #include <QFile>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -252,6 +256,52 @@ TEST_F(SeriesCommandsTest, WhileASeriesFileIsOpenNewAsksToEndTheSeriesOnly) {
     EXPECT_FALSE(bolOldFile);
     EXPECT_EQ(gridRows(), 0);
     EXPECT_EQ(rowsOf("otwarta.ser"), 1);
+}
+
+// An opened series file commits each weighing as the live store does: a weighing stored in it
+// survives a hard end of the program that follows at once.
+TEST_F(SeriesCommandsTest, AWeighingStoredInAnOpenedSeriesFileSurvivesAHardEnd) {
+    const QString path = makeSeriesFile("otwarta.ser", {1.0});
+    int stored[2];
+    ASSERT_EQ(pipe(stored), 0);
+    // A fork copies only this thread: the pool that painting hands work to is emptied first.
+    QThreadPool::globalInstance()->waitForDone();
+    const pid_t program = fork();
+    if (program == 0) {
+        dialogs->answerFileDialog(path);
+        commands.mnuotworz_Click();
+        weigh({{2.0}});
+        const char byte = bolOldFile ? 1 : 0;
+        (void)!::write(stored[1], &byte, 1);
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(program, 0);
+    char opened = 0;
+    ASSERT_EQ(::read(stored[0], &opened, 1), 1);
+    ::kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(test::outsideSql(path, "select group_concat(Masa) from pomiary;"), "1.0,2.0");
+}
+
+// While open the series file keeps a log beside it; once the series ends it is one file again,
+// as a copy or a mail of it needs.
+TEST_F(SeriesCommandsTest, AnOpenedSeriesFileIsOneFileAgainOnceTheSeriesEnds) {
+    const QString path = makeSeriesFile("otwarta.ser", {1.0});
+    dialogs->answerFileDialog(path);
+    commands.mnuotworz_Click();
+    weigh({{2.0}});
+    EXPECT_TRUE(folder.exists("otwarta.ser-wal"));
+
+    dialogs->answerMessageBox(ui::vbYes);
+    commands.mnunowa_Click();
+
+    EXPECT_FALSE(bolOldFile);
+    EXPECT_FALSE(folder.exists("otwarta.ser-wal"));
+    EXPECT_FALSE(folder.exists("otwarta.ser-shm"));
+    EXPECT_EQ(test::outsideSql(path, "pragma journal_mode;"), "delete");
+    EXPECT_EQ(test::outsideSql(path, "select group_concat(Masa) from pomiary;"), "1.0,2.0");
 }
 
 TEST_F(SeriesCommandsTest, OpenWithAnEmptyGridShowsTheDialogAtOnceAndCancelChangesNothing) {
