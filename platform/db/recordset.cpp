@@ -402,6 +402,15 @@ void Recordset::updateRow(qlonglong rowid, const Edit& edit) {
     update.step();
 }
 
+template <typename Write> void Recordset::writeOwn(Write&& write) {
+    const bool current = m_file->changeStamp() == m_stamp;
+    write();
+    if (current)
+        m_stamp = m_file->changeStamp();
+    else
+        m_stamp.reset();
+}
+
 void Recordset::Update() {
     requireUpdatable();
     if (!m_edit)
@@ -411,18 +420,16 @@ void Recordset::Update() {
     m_edit.reset();
     try {
         if (edit.adding) {
-            const qlonglong rowid = insertRow(edit);
+            qlonglong rowid = 0;
+            writeOwn([&] { rowid = insertRow(edit); });
             m_rowids.push_back(rowid);
             m_position = static_cast<int>(m_rowids.size()) - 1;
             forgetCachedRows(m_position);
-            m_stamp = m_file->changeStamp();
             emit rowsAppended(m_position, m_position);
         } else {
-            const qlonglong rowid = m_rowids[edit.positionBefore];
-            updateRow(rowid, edit);
+            writeOwn([&] { updateRow(m_rowids[edit.positionBefore], edit); });
             m_position = edit.positionBefore;
             forgetCachedRows(m_position);
-            m_stamp = m_file->changeStamp();
             emit rowChanged(m_position);
         }
     } catch (...) {
@@ -438,12 +445,13 @@ void Recordset::Delete() {
     Statement erase(*m_file,
                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(*m_table)));
     erase.bind(1, m_rowids[m_position]);
-    m_file->noteRewrite();
-    erase.step();
+    writeOwn([&] {
+        m_file->noteRewrite();
+        erase.step();
+    });
     const int removed = m_position;
     m_rowids.erase(m_rowids.begin() + removed);
     forgetCachedRows(removed);
-    m_stamp = m_file->changeStamp();
     emit rowRemoved(removed);
 }
 
@@ -452,8 +460,8 @@ void Recordset::Requery() {
     m_edit.reset();
     const DatabaseFile::ChangeStamp now = m_file->changeStamp();
     if (now != m_stamp) {
-        const bool onlyAdded =
-            m_table && now.dataVersion == m_stamp.dataVersion && now.rewrites == m_stamp.rewrites;
+        const bool onlyAdded = m_table && m_stamp && now.dataVersion == m_stamp->dataVersion &&
+                               now.rewrites == m_stamp->rewrites;
         if (onlyAdded) {
             appendNewRows();
         } else {

@@ -124,6 +124,9 @@ private:
     bool adding() const;
     void load();
     void appendNewRows();
+    // Runs a write of this recordset. The stamp takes the write in only when it was current
+    // before it: what others wrote since the rows were read is left for the next Requery.
+    template <typename Write> void writeOwn(Write&& write);
     QVariantList valuesFrom(const Statement& select) const;
     // The values of the row at a position (held, or read with its block from the table).
     const QVariantList& valuesAt(int position) const;
@@ -168,7 +171,9 @@ private:
     mutable std::unique_ptr<Statement> m_blockSelect;
     int m_position = 0; // -1 before the first row, size() after the last
     std::optional<Edit> m_edit;
-    DatabaseFile::ChangeStamp m_stamp;
+    // The file's stamp when the rows held were last brought up to date with it; none when
+    // others wrote before a row of this recordset was added, so all rows must be read again.
+    std::optional<DatabaseFile::ChangeStamp> m_stamp;
 };
 
 } // namespace db

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -33,6 +34,23 @@ protected:
         auto recordset = std::make_unique<db::Recordset>();
         recordset->Open(source, connectionText, db::adOpenKeyset, db::adLockOptimistic);
         return recordset;
+    }
+
+    // Adds a row with the number as its Lp through a process of its own, as another program.
+    void insertFromAnotherProcess(int lp) {
+        const QByteArray path = QFile::encodeName(folder.filePath("sample.mdb"));
+        const QByteArray sql = "INSERT INTO pomiary (Lp) VALUES (" + QByteArray::number(lp) + ")";
+        const pid_t child = fork();
+        if (child == 0) {
+            sqlite3* other = nullptr;
+            sqlite3_open(path.constData(), &other);
+            const int rc = sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            _exit(rc);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        ASSERT_EQ(status, 0);
     }
 
     // The error text of a write of one field of a new row.
@@ -141,22 +159,32 @@ TEST_F(RecordsetTest, RequeryReadsOnlyTheRowsAddedSinceWhenNothingElseChanged) {
 
 TEST_F(RecordsetTest, RequerySeesRowsWrittenByAnotherProcess) {
     auto recordset = open("select * from pomiary;");
-    const QByteArray path = QFile::encodeName(folder.filePath("sample.mdb"));
-    const pid_t child = fork();
-    if (child == 0) {
-        sqlite3* other = nullptr;
-        sqlite3_open(path.constData(), &other);
-        const int rc =
-            sqlite3_exec(other, "INSERT INTO pomiary (Lp) VALUES (7)", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
-        _exit(rc);
-    }
-    int status = -1;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(status, 0);
+    insertFromAnotherProcess(7);
     recordset->Requery();
     EXPECT_EQ(recordset->RecordCount(), 1);
     EXPECT_EQ(recordset->Fields("Lp").toInt(), 7);
+}
+
+// A row of the recordset's own, stored after others wrote to the file, does not hide their
+// rows: the next Requery reads them too.
+TEST_F(RecordsetTest, RowsWrittenElsewhereBeforeAnOwnRowAreSeenByTheNextRequery) {
+    const std::pair<const char*, std::function<void()>> writers[] = {
+        {"another process", [&] { insertFromAnotherProcess(7); }},
+        {"another connection of this process",
+         [&] { test::insertMeasurement(connectionText, 7, 7.0); }},
+    };
+    for (const auto& [writer, insertSeven] : writers) {
+        db::Connection connection;
+        connection.Open(connectionText);
+        connection.Execute("DELETE * FROM pomiary;");
+        auto recordset = open("select * from pomiary;");
+        insertSeven();
+        recordset->AddNew();
+        recordset->setField("Lp", 1);
+        recordset->Update();
+        recordset->Requery();
+        EXPECT_EQ(recordset->GetRows(-1, {"Lp"})[0], QVariantList({7, 1})) << writer;
+    }
 }
 
 // A row is on disk once Update returns: a process that dies right after it, without closing
