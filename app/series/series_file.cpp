@@ -225,6 +225,9 @@ private:
     // runs are appended to the recordset and copied too. Tells whether the end was reached.
     bool copyRows() {
         db::Recordset& rows = sourceRows();
+        // The copy starts from the rows as the file holds them: the new series that follows
+        // empties the file, rows another program added included.
+        rows.Requery();
         // Rows read again or removed (a new series started meanwhile) are no longer the ones
         // being copied; rows appended are.
         const auto changed = [this] { m_sourceReplaced = true; };
@@ -252,8 +255,15 @@ private:
                 // A handler may have replaced the recordset or closed the progress window.
                 if (!m_state.Kontynuuj || m_sourceReplaced || m_context.pasek.ifLoaded() == nullptr)
                     return false;
-                if (row >= rows.storedRowCount())
-                    return true;
+                if (row >= rows.storedRowCount()) {
+                    // Rows others wrote meanwhile are not left for the new series to empty:
+                    // rows added are copied too, a file changed otherwise cancels the write.
+                    rows.Requery();
+                    if (m_sourceReplaced)
+                        return false;
+                    if (row >= rows.storedRowCount())
+                        return true;
+                }
             }
             copyRow(rows, row, asStored.get(), columns, opis);
             showPosition(row + 2, rows.storedRowCount());

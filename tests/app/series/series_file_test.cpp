@@ -5,8 +5,10 @@
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/progress_bar.h"
 #include "tests/app/series/series_fixture.h"
+#include "tests/support/outside_program.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -220,6 +222,42 @@ TEST_F(SeriesFileTest, AWeighingStoredWhileTheCopyRunsIsInTheFile) {
 
     EXPECT_EQ(rowsOf("seria.ser", "Pomiary"), 3);
     EXPECT_EQ(rowsOf("dane.mdb"), 0);
+}
+
+// Another program adds a weighing to the live store before the write or while it runs: the
+// weighing ends up in the series file, or the write is cancelled and the series keeps it. The
+// new series that follows a write never empties a weighing away unsaved.
+TEST_F(SeriesFileTest, AWeighingAnotherProgramAddedIsWrittenOrKept) {
+    const QString dane = folder.filePath("dane.mdb");
+    const auto addOutside = [dane] {
+        test::outsideSql(dane, "insert into pomiary (Lp, Masa, Jm) values (9, 9, 'g');");
+    };
+    for (const bool duringTheWrite : {false, true}) {
+        SCOPED_TRACE(duringTheWrite ? "while the write runs" : "before the write");
+        weigh({{1.0}, {2.0}});
+        if (duringTheWrite)
+            duringTheCopy(addOutside);
+        else
+            addOutside();
+
+        const SeriesWrite written = ZapiszSerie(context, target());
+
+        const QString inFile =
+            folder.exists("seria.ser")
+                ? test::outsideSql(target(), "select group_concat(Masa) from "
+                                             "(select Masa from Pomiary order by Lp);")
+                : QString();
+        const QString kept = test::outsideSql(
+            dane, "select group_concat(Masa) from (select Masa from pomiary order by Lp);");
+        EXPECT_EQ(written == SeriesWrite::Completed ? inFile : kept, "1.0,2.0,9.0");
+        EXPECT_EQ(written == SeriesWrite::Completed ? kept : inFile, "");
+        if (!duringTheWrite) {
+            EXPECT_EQ(written, SeriesWrite::Completed);
+        }
+        QFile::remove(target());
+        test::outsideSql(dane, "delete from pomiary;");
+        controls.Adodc1.Refresh();
+    }
 }
 
 TEST_F(SeriesFileTest, ASeriesReplacedWhileTheCopyRunsCancelsTheWrite) {
