@@ -403,10 +403,13 @@ void Recordset::updateRow(qlonglong rowid, const Edit& edit) {
 }
 
 template <typename Write> void Recordset::writeOwn(Write&& write) {
-    const bool current = m_file->changeStamp() == m_stamp;
+    const DatabaseFile::ChangeStamp before = m_file->changeStamp();
     write();
-    if (current)
-        m_stamp = m_file->changeStamp();
+    const DatabaseFile::ChangeStamp after = m_file->changeStamp();
+    // A write that waited for another program's commits starts from them: they came after
+    // the check before it, and the data version tells.
+    if (before == m_stamp && after.dataVersion == before.dataVersion)
+        m_stamp = after;
     else
         m_stamp.reset();
 }

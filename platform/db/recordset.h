@@ -124,8 +124,8 @@ private:
     bool adding() const;
     void load();
     void appendNewRows();
-    // Runs a write of this recordset. The stamp takes the write in only when it was current
-    // before it: what others wrote since the rows were read is left for the next Requery.
+    // Runs a write of this recordset. The stamp takes the write in only when nothing else was
+    // written before or during it: what others wrote is left for the next Requery.
     template <typename Write> void writeOwn(Write&& write);
     QVariantList valuesFrom(const Statement& select) const;
     // The values of the row at a position (held, or read with its block from the table).

@@ -37,21 +37,39 @@ protected:
     }
 
     // Adds a row with the number as its Lp through a process of its own, as another program.
-    void insertFromAnotherProcess(int lp) {
+    // With a hold, the process keeps its write open for that long and this returns at once, so
+    // that a write of this process waits for it; waitForOtherProcess() then ends it.
+    void insertFromAnotherProcess(int lp, int holdMs = 0) {
         const QByteArray path = QFile::encodeName(folder.filePath("sample.mdb"));
-        const QByteArray sql = "INSERT INTO pomiary (Lp) VALUES (" + QByteArray::number(lp) + ")";
-        const pid_t child = fork();
-        if (child == 0) {
+        const QByteArray sql =
+            "BEGIN IMMEDIATE; INSERT INTO pomiary (Lp) VALUES (" + QByteArray::number(lp) + ");";
+        int begun[2];
+        ASSERT_EQ(pipe(begun), 0);
+        m_other = fork();
+        if (m_other == 0) {
             sqlite3* other = nullptr;
             sqlite3_open(path.constData(), &other);
-            const int rc = sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr);
+            int rc = sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr);
+            (void)!::write(begun[1], "1", 1);
+            usleep(static_cast<useconds_t>(holdMs) * 1000);
+            rc = rc != SQLITE_OK ? rc : sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
             sqlite3_close(other);
             _exit(rc);
         }
+        char byte = 0;
+        ASSERT_EQ(::read(begun[0], &byte, 1), 1);
+        ::close(begun[0]);
+        ::close(begun[1]);
+        if (holdMs == 0)
+            waitForOtherProcess();
+    }
+    void waitForOtherProcess() {
         int status = -1;
-        waitpid(child, &status, 0);
+        waitpid(m_other, &status, 0);
+        m_other = 0;
         ASSERT_EQ(status, 0);
     }
+    pid_t m_other = 0;
 
     // The error text of a write of one field of a new row.
     QString writeFailure(const QString& field, const QVariant& value) {
@@ -170,6 +188,8 @@ TEST_F(RecordsetTest, RequerySeesRowsWrittenByAnotherProcess) {
 TEST_F(RecordsetTest, RowsWrittenElsewhereBeforeAnOwnRowAreSeenByTheNextRequery) {
     const std::pair<const char*, std::function<void()>> writers[] = {
         {"another process", [&] { insertFromAnotherProcess(7); }},
+        {"another process whose write the own row waits for",
+         [&] { insertFromAnotherProcess(7, 300); }},
         {"another connection of this process",
          [&] { test::insertMeasurement(connectionText, 7, 7.0); }},
     };
@@ -182,6 +202,8 @@ TEST_F(RecordsetTest, RowsWrittenElsewhereBeforeAnOwnRowAreSeenByTheNextRequery)
         recordset->AddNew();
         recordset->setField("Lp", 1);
         recordset->Update();
+        if (m_other != 0)
+            waitForOtherProcess();
         recordset->Requery();
         EXPECT_EQ(recordset->GetRows(-1, {"Lp"})[0], QVariantList({7, 1})) << writer;
     }
