@@ -26,9 +26,16 @@ protected:
     QString target() const { return folder.filePath("seria.ser"); }
     // Runs the body once the copy has begun, at its first look at the window events.
     static void duringTheCopy(std::function<void()> body) { QTimer::singleShot(0, body); }
-    // A file written elsewhere, with only some of the fields, as the grid's source.
-    void pointGridAt(const QString& name) {
-        controls.Adodc1.setConnectionString(textOf(name));
+    // A series file written elsewhere, "obca.ser", with only the given fields of pomiary and
+    // the given rows, as the grid's source.
+    void pointGridAtFileWrittenElsewhere(const QString& fields, const QString& rows) {
+        {
+            auto file = db::DatabaseFile::create(folder.filePath("obca.ser"));
+            file->exec("CREATE TABLE pomiary (" + fields + ")");
+            file->exec("CREATE TABLE raport (Raport LONGTEXT)");
+            file->exec("INSERT INTO pomiary VALUES " + rows);
+        }
+        controls.Adodc1.setConnectionString(textOf("obca.ser"));
         controls.Adodc1.Refresh();
     }
     QStringList fieldNames(const QString& table) const {
@@ -140,14 +147,8 @@ TEST_F(SeriesFileTest, AWriterKilledHalfWayLeavesTheNameAsItWas) {
 
 TEST_F(SeriesFileTest, AZeroLengthDescriptionOfTheSourceIsWrittenAsOneBlank) {
     // A series file written elsewhere may hold a description of zero length.
-    const QString source = folder.filePath("obca.ser");
-    {
-        auto file = db::DatabaseFile::create(source);
-        file->exec("CREATE TABLE pomiary (Lp INTEGER, Masa DOUBLE, Opis VARCHAR(50))");
-        file->exec("CREATE TABLE raport (Raport LONGTEXT)");
-        file->exec("INSERT INTO pomiary VALUES (1, 1.5, ''), (2, 2.5, NULL), (3, 3.5, ' x ')");
-    }
-    pointGridAt("obca.ser");
+    pointGridAtFileWrittenElsewhere("Lp INTEGER, Masa DOUBLE, Opis VARCHAR(50)",
+                                    "(1, 1.5, ''), (2, 2.5, NULL), (3, 3.5, ' x ')");
 
     ASSERT_EQ(ZapiszSerie(context, target()), SeriesWrite::Completed);
 
@@ -177,14 +178,8 @@ TEST_F(SeriesFileTest, ValuesGoIntoTheFileExactlyAsTheStoreHoldsThem) {
 // A file written elsewhere may hold values the series file's fields do not take as they are:
 // each is converted as the engine converts it, or its field stays empty, and the row is kept.
 TEST_F(SeriesFileTest, AValueTheFileCannotTakeAsItIsIsConvertedOrLeftEmpty) {
-    const QString source = folder.filePath("obca.ser");
-    {
-        auto file = db::DatabaseFile::create(source);
-        file->exec("CREATE TABLE pomiary (Lp TEXT, Masa TEXT, Jm VARCHAR(3))");
-        file->exec("CREATE TABLE raport (Raport LONGTEXT)");
-        file->exec("INSERT INTO pomiary VALUES ('7', '12.5', 'g'), ('siedem', 'x', 'kg')");
-    }
-    pointGridAt("obca.ser");
+    pointGridAtFileWrittenElsewhere("Lp TEXT, Masa TEXT, Jm VARCHAR(3)",
+                                    "('7', '12.5', 'g'), ('siedem', 'x', 'kg')");
 
     ASSERT_EQ(ZapiszSerie(context, target()), SeriesWrite::Completed);
 
@@ -289,14 +284,8 @@ TEST_F(SeriesFileTest, AFileThatCannotBeCreatedFailsAndLeavesTheSeries) {
 
 TEST_F(SeriesFileTest, ARowThatCannotBeStoredFailsTheWriteRemovesTheFileAndKeepsTheSeries) {
     // A unit longer than the series file's three characters, from a file written elsewhere.
-    const QString source = folder.filePath("obca.ser");
-    {
-        auto file = db::DatabaseFile::create(source);
-        file->exec("CREATE TABLE pomiary (Lp INTEGER, Masa DOUBLE, Jm VARCHAR(10))");
-        file->exec("CREATE TABLE raport (Raport LONGTEXT)");
-        file->exec("INSERT INTO pomiary VALUES (1, 1.5, 'g'), (2, 2.5, 'gramy')");
-    }
-    pointGridAt("obca.ser");
+    pointGridAtFileWrittenElsewhere("Lp INTEGER, Masa DOUBLE, Jm VARCHAR(10)",
+                                    "(1, 1.5, 'g'), (2, 2.5, 'gramy')");
 
     EXPECT_THROW((void)ZapiszSerie(context, target()), rt::RuntimeError);
 

@@ -9,19 +9,33 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
+
+// The table pomiary of a store in a grid, through a data control read as the main window reads
+// its own.
+struct ShownTable {
+    explicit ShownTable(const QString& connectionText) {
+        adodc.setConnectionString(connectionText);
+        adodc.setRecordSource("select * from pomiary;");
+        adodc.Refresh();
+        model = std::make_unique<db::RecordsetModel>(&adodc);
+        grid.setModel(model.get());
+    }
+    db::DataControl adodc{"Adodc1"};
+    std::unique_ptr<db::RecordsetModel> model;
+    QTableView grid;
+};
 
 TEST(RecordsetModel, ShowsTheControlsRowsAndFollowsRowsAddedThroughItsRecordset) {
     test::TempFolder folder;
     const QString text = test::createSampleDatabase(folder);
     test::insertMeasurement(text, 1, 2.5);
-    db::DataControl adodc("Adodc1");
-    adodc.setConnectionString(text);
-    adodc.setRecordSource("select * from pomiary;");
-    adodc.Refresh();
-    db::RecordsetModel model(&adodc);
-    QTableView grid;
-    grid.setModel(&model);
+    ShownTable shown(text);
+    db::DataControl& adodc = shown.adodc;
+    db::RecordsetModel& model = *shown.model;
+    QTableView& grid = shown.grid;
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.columnCount(), 10);
     EXPECT_EQ(model.headerData(4, Qt::Horizontal).toString(), "Masa");
@@ -51,13 +65,9 @@ TEST(RecordsetModel, AHundredThousandRowsAreShownFromTheCopyAtOnce) {
         file->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                    "100000) INSERT INTO pomiary (Lp, Masa, Jm) SELECT i, i * 0.001, 'g' FROM n");
     }
-    db::DataControl adodc;
-    adodc.setConnectionString(text);
-    adodc.setRecordSource("select * from pomiary;");
-    adodc.Refresh();
-    db::RecordsetModel model(&adodc);
-    QTableView grid;
-    grid.setModel(&model);
+    ShownTable shown(text);
+    db::RecordsetModel& model = *shown.model;
+    QTableView& grid = shown.grid;
     grid.resize(600, 400);
     grid.show();
     grid.scrollToBottom();
@@ -72,13 +82,9 @@ TEST(RecordsetModel, ADateOutsideTheDatesATimeStampHoldsShowsAsAnEmptyCell) {
     const QString text = test::createSampleDatabase(folder);
     db::DatabaseFile::open(folder.filePath("sample.mdb"))
         ->exec("INSERT INTO pomiary (Lp, data, Masa) VALUES (1, 1e300, 2.5)");
-    db::DataControl adodc;
-    adodc.setConnectionString(text);
-    adodc.setRecordSource("select * from pomiary;");
-    adodc.Refresh();
-    db::RecordsetModel model(&adodc);
-    QTableView grid;
-    grid.setModel(&model);
+    ShownTable shown(text);
+    db::RecordsetModel& model = *shown.model;
+    QTableView& grid = shown.grid;
     grid.show();
     EXPECT_EQ(model.data(model.index(0, 1)), QVariant());
     EXPECT_EQ(model.data(model.index(0, 4)).toDouble(), 2.5);
