@@ -369,6 +369,21 @@ qlonglong Statement::integer(int column) const {
     return sqlite3_column_int64(m_statement, column);
 }
 
+QByteArrayView Statement::utf8(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
+}
+
+sqlite3_value* Statement::storedValue(int column) const {
+    return sqlite3_column_value(m_statement, column);
+}
+
+void Statement::bindStored(int position, const sqlite3_value* value) {
+    const int rc = sqlite3_bind_value(m_statement, position, value);
+    if (rc != SQLITE_OK)
+        m_file.raiseLast(rc);
+}
+
 QVariant Statement::value(int column) const {
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:

@@ -2,6 +2,7 @@
 // One open database file: a SQLite connection to a file that carries our format mark, holding a
 // shared use of the file for as long as it is open, so compaction can tell that someone (this
 // process or another) has it open. The engine's StDev aggregate is registered on it.
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -9,6 +10,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db {
 
@@ -102,6 +104,12 @@ public:
     int storageClass(int column) const;
     double real(int column) const;
     qlonglong integer(int column) const;
+    // A text value as its UTF-8 bytes, and a value as the file stores it (for binding it to
+    // another statement unchanged); valid until the statement steps or resets.
+    QByteArrayView utf8(int column) const;
+    sqlite3_value* storedValue(int column) const;
+    // Binds a value as another statement read it from a file.
+    void bindStored(int position, const sqlite3_value* value);
 
 private:
     const DatabaseFile& m_file;

@@ -2,24 +2,20 @@
 // Copying rows into a table of a file, one row at a time, each value bound as the source file
 // stores it: no value is built for the program on the way, so a long copy costs little more
 // than the engine's own reading and writing.
+#include "platform/db/database_file.h"
+
 #include <QString>
 
 #include <memory>
 
-struct sqlite3_stmt;
-
 namespace db {
 
-class DatabaseFile;
 class TableWalk;
 
 class RowCopy {
 public:
     // `insert` stores the values the walk reads, in their order, in the target.
     RowCopy(TableWalk& source, std::shared_ptr<DatabaseFile> target, const QString& insert);
-    ~RowCopy();
-    RowCopy(const RowCopy&) = delete;
-    RowCopy& operator=(const RowCopy&) = delete;
 
     // Copies the source's row with the rowid; false when the source has no such row. Fails as
     // the engine does when the target refuses the row, which is then not stored.
@@ -28,7 +24,7 @@ public:
 private:
     TableWalk& m_source;
     std::shared_ptr<DatabaseFile> m_target;
-    sqlite3_stmt* m_insert = nullptr;
+    Statement m_insert;
 };
 
 } // namespace db

@@ -2,17 +2,14 @@
 // A walk through the rows of a table in rowid order that reads each row's values as the file
 // stores them, building no value for the program: the way to read many rows quickly. The walk
 // holds a read of the file until it is paused.
+#include "platform/db/database_file.h"
+
 #include <QByteArrayView>
 #include <QString>
 
 #include <memory>
 
-struct sqlite3_stmt;
-struct sqlite3_value;
-
 namespace db {
-
-class DatabaseFile;
 
 class TableWalk {
 public:
@@ -21,9 +18,6 @@ public:
 
     // `values`: the column expressions read from each row of `table`, in their order.
     TableWalk(std::shared_ptr<DatabaseFile> file, const QString& table, const QString& values);
-    ~TableWalk();
-    TableWalk(const TableWalk&) = delete;
-    TableWalk& operator=(const TableWalk&) = delete;
 
     // Stands on the row with the rowid; false when the table has no such row. Rows are best
     // asked for in rowid order: an earlier one starts the walk again.
@@ -41,10 +35,14 @@ public:
     sqlite3_value* value(int column) const;
 
 private:
+    // Steps the select; a failure ends the walk (the select is reset) and is raised.
+    bool step();
+
     std::shared_ptr<DatabaseFile> m_file;
-    sqlite3_stmt* m_select = nullptr;
+    // The rowid is read first, before the values.
+    Statement m_select;
     bool m_walking = false;
-    int m_stepped = 0; // the select's last step result while walking
+    bool m_onRow = false; // while walking: the select stands on a row
 };
 
 } // namespace db

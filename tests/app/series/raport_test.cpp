@@ -85,8 +85,9 @@ TEST_F(RaportTest, ControlsHaveTheirDesignPlacesAndCaptions) {
                   QRect(ui::twipsToPixels(p.place.left), ui::twipsToPixels(p.place.top),
                         ui::twipsToPixels(p.place.width), ui::twipsToPixels(p.place.height)))
             << p.control->objectName().toStdString();
-        if (auto* button = qobject_cast<ui::CommandButton*>(p.control))
+        if (auto* button = qobject_cast<ui::CommandButton*>(p.control)) {
             EXPECT_EQ(button->Caption(), p.caption);
+        }
     }
     EXPECT_EQ(raport.Caption(), "Raport");
     EXPECT_EQ(raport.ScaleWidth(), 6840);

@@ -104,8 +104,9 @@ TEST_F(SharedWithAnotherProgram, EveryCommittedRowSurvivesAHardEndAfterOutsideUs
     std::optional<test::OutsideSession> reader;
     for (int lp = 1; lp <= 5; ++lp) {
         ASSERT_EQ(::read(committed[0], &byte, 1), 1);
-        if (lp == 2)
+        if (lp == 2) {
             EXPECT_EQ(test::outsideSql(path, "select count(*) from pomiary;"), "2");
+        }
         if (lp == 3)
             test::outsideSql(path, "insert into pomiary (Lp, Masa, Jm) values (100, 9, 'g');");
         if (lp == 4) {
