@@ -86,7 +86,12 @@ public:
     // marked by this one in a way that excludes the wanted use, and on a file without a write
     // bit. An exclusive mark also fails on a file that any other program has open.
     static std::shared_ptr<FileHold> take(const QString& path, int operation) {
-        const auto [identity, writable] = statusOf(path);
+        return take(path, statusOf(path), operation);
+    }
+    // The same, with the file's status as the caller read it.
+    static std::shared_ptr<FileHold> take(const QString& path, const FileStatus& status,
+                                          int operation) {
+        const auto& [identity, writable] = status;
         if (!writable)
             raiseJet(JetFailure::ReadOnly, path);
         std::weak_ptr<FileHold>& entry = fileHolds()[identity];
@@ -100,8 +105,8 @@ public:
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             raiseJet(JetFailure::FileNotFound, path);
-        struct stat status {};
-        if (::fstat(fd, &status) != 0 || FileIdentity{status.st_dev, status.st_ino} != identity ||
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || FileIdentity{opened.st_dev, opened.st_ino} != identity ||
             ::flock(fd, operation | LOCK_NB) != 0 ||
             (operation == LOCK_EX && openInAnotherProcess(identity.first, identity.second))) {
             ::close(fd);
@@ -172,14 +177,15 @@ std::shared_ptr<DatabaseFile> DatabaseFile::connect(const QString& path, int fla
 }
 
 std::shared_ptr<DatabaseFile> DatabaseFile::open(const QString& path, Use use) {
-    const auto [identity, writable] = statusOf(path);
+    const FileStatus status = statusOf(path);
+    const auto& [identity, writable] = status;
     std::shared_ptr<FileHold> hold;
     if (use == Use::Shared) {
         // Users of one file in this process share one connection, as the provider pools them:
         // its page cache then serves every reader, and every write is seen at once by the others.
         if (auto shared = openFiles()[identity].lock())
             return shared;
-        hold = FileHold::take(path, LOCK_SH);
+        hold = FileHold::take(path, status, LOCK_SH);
     } else {
         if (!writable)
             raiseJet(JetFailure::ReadOnly, path);
