@@ -15,16 +15,23 @@ namespace rt {
 
 namespace {
 
-void syncPath(const QString& path, int flags) {
+bool syncPath(const QString& path, int flags) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
     if (fd >= 0)
         ::close(fd);
-    if (!synced)
-        raise(kPathFileAccessError, {}, path);
+    return synced;
 }
 
 } // namespace
+
+bool SyncFile(const QString& path) {
+    return syncPath(path, O_RDONLY);
+}
+
+bool SyncFolder(const QString& folder) {
+    return syncPath(folder, O_RDONLY | O_DIRECTORY);
+}
 
 QString NameBeside(const QString& path) {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -38,11 +45,13 @@ QString NameBeside(const QString& path) {
 }
 
 void SyncFolderOf(const QString& path) {
-    syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+    if (!SyncFolder(QFileInfo(path).absolutePath()))
+        raise(kPathFileAccessError, {}, path);
 }
 
 void MoveIntoPlace(const QString& built, const QString& path) {
-    syncPath(built, O_RDONLY);
+    if (!SyncFile(built))
+        raise(kPathFileAccessError, {}, built);
     if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(path).constData()) != 0)
         raise(kPathFileAccessError, {}, path);
     SyncFolderOf(path);

@@ -12,6 +12,10 @@ namespace rt {
 // letters or digits.
 QString NameBeside(const QString& path);
 
+// Puts a file's content, or a folder's entries, on disk; tells whether that worked.
+[[nodiscard]] bool SyncFile(const QString& path);
+[[nodiscard]] bool SyncFolder(const QString& folder);
+
 // Makes the move of a file into `path`'s folder outlive a crash. Fails with a path/file access
 // error (75).
 void SyncFolderOf(const QString& path);

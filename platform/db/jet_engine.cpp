@@ -1,5 +1,6 @@
 #include "platform/db/jet_engine.h"
 
+#include "platform/core/whole_file.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/database_file.h"
 #include "platform/db/jet_error.h"
@@ -9,23 +10,8 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace jro {
-
-namespace {
-
-void syncPath(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        db::raiseJet(db::JetFailure::DiskError);
-    const int result = ::fsync(fd);
-    ::close(fd);
-    if (result != 0)
-        db::raiseJet(db::JetFailure::DiskError);
-}
-
-} // namespace
 
 void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& destConnection) {
     const QString source = db::dataSourceOf(sourceConnection);
@@ -47,11 +33,13 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
         db::Statement vacuum(*file, QStringLiteral("VACUUM INTO ?"));
         vacuum.bind(1, scratch);
         vacuum.step();
-        syncPath(scratch, O_RDONLY);
+        if (!rt::SyncFile(scratch))
+            db::raiseJet(db::JetFailure::DiskError);
         if (::renameat2(AT_FDCWD, QFile::encodeName(scratch).constData(), AT_FDCWD,
                         QFile::encodeName(target).constData(), RENAME_NOREPLACE) != 0)
             db::raiseJet(db::JetFailure::DatabaseExists, target);
-        syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+        if (!rt::SyncFolder(QFileInfo(target).absolutePath()))
+            db::raiseJet(db::JetFailure::DiskError);
     } catch (...) {
         QFile::remove(scratch);
         throw;
