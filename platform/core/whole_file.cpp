@@ -23,6 +23,13 @@ bool syncPath(const QString& path, int flags) {
     return synced;
 }
 
+// Puts a rename into `path` on disk. The name holds the new file once the rename returned, so
+// a folder that cannot be synced makes no failure of it: the move is done, only its place on
+// disk after a power cut is not assured.
+void settleMove(const QString& path) {
+    (void)SyncFolder(QFileInfo(path).absolutePath());
+}
+
 } // namespace
 
 bool SyncFile(const QString& path) {
@@ -54,12 +61,15 @@ void MoveIntoPlace(const QString& built, const QString& path) {
         raise(kPathFileAccessError, {}, built);
     if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(path).constData()) != 0)
         raise(kPathFileAccessError, {}, path);
-    SyncFolderOf(path);
+    settleMove(path);
 }
 
 bool CommitWhole(QSaveFile& file) {
     // A file not committed is removed when the save file goes.
-    return file.flush() && file.commit();
+    if (!file.flush() || !file.commit())
+        return false;
+    settleMove(file.fileName());
+    return true;
 }
 
 } // namespace rt

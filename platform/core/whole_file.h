@@ -21,14 +21,14 @@ QString NameBeside(const QString& path);
 void SyncFolderOf(const QString& path);
 
 // Moves the complete file `built` onto `path`, replacing a file of that name in one step, once
-// its content is on disk; the move is on disk when this returns. Fails with a path/file access
-// error (75); a file that could not be moved leaves both names as they were.
+// its content is on disk, and syncs the folder after. Fails with a path/file access error (75)
+// only when the file was not moved, which leaves both names as they were.
 void MoveIntoPlace(const QString& built, const QString& path);
 
 // Commits a file written through a save file: the bytes still waiting in its buffer are written
 // and checked first, as a commit alone renames even when they could not be written (a full
-// disk would leave the name holding a cut file). Tells whether the file now holds all of them;
-// when not, the name keeps the file it had.
+// disk would leave the name holding a cut file), and the folder is synced after the rename.
+// Tells whether the file now holds all of them; when not, the name keeps the file it had.
 bool CommitWhole(QSaveFile& file);
 
 } // namespace rt
