@@ -29,8 +29,9 @@ public:
     virtual void UstawWykres() = 0;
     // Unloads the open chart window.
     virtual void UnloadWykres() = 0;
-    // The Save command of the series.
-    virtual void mnuzapisz_Click() = 0;
+    // The Save command of the series. Tells whether the series may go: not after a save that
+    // could not be done (the user was told why).
+    virtual bool saveSeries() = 0;
     // Starts a new series on the live store.
     virtual void NowaSeria() = 0;
     // Shows the animation window of continuous transmission, not modal; unloads it.

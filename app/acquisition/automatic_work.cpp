@@ -38,8 +38,8 @@ void AutomaticWork::mnustart_Click() {
                                       m_state.Komunikaty[message::kWarningTitle]);
         if (answer == ui::vbCancel)
             return;
-        if (answer == ui::vbYes)
-            m_window.mnuzapisz_Click();
+        if (answer == ui::vbYes && !m_window.saveSeries())
+            return;
         m_window.NowaSeria();
         if (m_state.WykresOtwarty)
             m_window.UnloadWykres();

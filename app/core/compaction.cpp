@@ -4,6 +4,7 @@
 #include "platform/core/runtime_error.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/connection_text.h"
+#include "platform/db/file_replacement.h"
 #include "platform/db/jet_engine.h"
 
 #include <QFile>
@@ -58,7 +59,7 @@ void settleScratch(const QString& scratch, const QString& file,
         compact(CompactionConnectionText(scratch), CompactionConnectionText(origin));
     else if (origin.isEmpty() && !QFileInfo::exists(file))
         return;
-    removeFile(scratch);
+    db::RemoveDatabaseFile(scratch);
     removeFile(originRecordOf(scratch));
 }
 
@@ -79,13 +80,14 @@ void KompaktujBaze(ProgramState& state, const QString& programFolder, const QStr
     ++state.LicznikKompaktowan;
     endOnFailure(state, [&] {
         const QString scratch = fileOf(programFolder + QStringLiteral("\\dane2.mdb"));
-        const QString file = fileOf(path);
+        // A file reached through a link is compacted where it lies; the link stays a link.
+        const QString file = db::FileBehindName(fileOf(path));
         if (QFileInfo::exists(scratch))
             settleScratch(scratch, file, compact);
-        compact(CompactionConnectionText(path), CompactionConnectionText(scratch));
+        compact(CompactionConnectionText(file), CompactionConnectionText(scratch));
         writeOrigin(scratch, file);
-        removeFile(file);
-        compact(CompactionConnectionText(scratch), CompactionConnectionText(path));
+        db::RemoveDatabaseFile(file);
+        compact(CompactionConnectionText(scratch), CompactionConnectionText(file));
         removeFile(originRecordOf(scratch));
         state.BazaSkompaktowana = true;
     });

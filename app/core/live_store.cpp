@@ -22,6 +22,12 @@ QString CompactionConnectionText(const QString& file) {
            file;
 }
 
+bool HoldsWeighings(const QString& programFolder) {
+    db::Recordset first;
+    first.Open(QStringLiteral("SELECT TOP 1 Lp FROM pomiary"), LiveConnectionText(programFolder));
+    return first.RecordCount() > 0;
+}
+
 void WyczyscTabele(const QString& programFolder) {
     db::Connection connection;
     connection.Open(LiveConnectionText(programFolder));

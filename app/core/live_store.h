@@ -40,6 +40,9 @@ QString LiveConnectionText(const QString& programFolder);
 // The connection text compaction uses: nothing after the file name.
 QString CompactionConnectionText(const QString& file);
 
+// Tells whether pomiary of dane.mdb holds a weighing. Failures go to the caller.
+bool HoldsWeighings(const QString& programFolder);
+
 // Deletes every row of pomiary, raport and temp of dane.mdb (never cykl), whatever file the
 // data controls use. Failures go to the caller.
 void WyczyscTabele(const QString& programFolder);

@@ -8,8 +8,13 @@ struct ProgramState;
 // Entries of the message table that several windows show.
 namespace message {
 inline constexpr int kSaveQuestion = 4;
+inline constexpr int kNotSaved = 33;
+inline constexpr int kChangedWhileSaving = 34;
+inline constexpr int kFolderInUse = 35;
+inline constexpr int kInterruptedSeriesKept = 36;
 inline constexpr int kWarningTitle = 45;
 inline constexpr int kErrorTitle = 46;
+inline constexpr int kInformationTitle = 47;
 } // namespace message
 
 namespace modOpisyDodatkowe {

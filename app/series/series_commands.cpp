@@ -14,6 +14,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mouse_pointer.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -158,9 +160,20 @@ void SeriesCommands::prepareDialog(const QString& moreFilters, int flags, int ti
 SaveOutcome SeriesCommands::mnuzapisz_Click() {
     if (!hasRows())
         return SaveOutcome::NotSaved;
-    SaveOutcome outcome = SaveOutcome::Failed;
-    showingErrors([&] { outcome = save(); });
-    return outcome;
+    try {
+        return save();
+    } catch (const rt::RuntimeError& error) {
+        tellNotSaved(QString::number(error.number()) + QStringLiteral("  ") + error.description());
+        return SaveOutcome::Failed;
+    }
+}
+
+// A save that did not finish says so, and why, before its caller learns that the series stays.
+void SeriesCommands::tellNotSaved(const QString& why) const {
+    const ProgramState& state = m_context.store.state;
+    ui::setMousePointer(ui::vbDefault);
+    ui::MsgBox(state.Komunikaty[message::kNotSaved] + QStringLiteral("\r\n") + why, ui::vbCritical,
+               state.Komunikaty[message::kErrorTitle]);
 }
 
 SaveOutcome SeriesCommands::save() {
@@ -183,7 +196,7 @@ SaveOutcome SeriesCommands::save() {
         if (!m_bolOldFile) {
             ui::MsgBox(state.Komunikaty[kFileInUse], ui::vbCritical,
                        state.Komunikaty[message::kErrorTitle]);
-            return SaveOutcome::NotSaved;
+            return SaveOutcome::Failed;
         }
         writable = false;
     }
@@ -198,10 +211,18 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
     const QString extension = name.right(4);
     SaveOutcome outcome = SaveOutcome::NotSaved;
     if (writable && extension == kSeriesExtension) {
-        if (ZapiszSerie(m_context, name) == SeriesWrite::Completed) {
+        switch (ZapiszSerie(m_context, name)) {
+        case SeriesWrite::Completed:
             // The series just written left the program: the controls are on the live store.
             m_bolOldFile = false;
             outcome = SaveOutcome::Saved;
+            break;
+        case SeriesWrite::Cancelled:
+            break;
+        case SeriesWrite::SourceChanged:
+            tellNotSaved(store.state.Komunikaty[message::kChangedWhileSaving]);
+            outcome = SaveOutcome::Failed;
+            break;
         }
     } else if (writable && extension == kCsvExtension) {
         EksportCSV(store.state, store.controls.Adodc1, name);
@@ -215,6 +236,23 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
     Module1::KompaktujBaze(store.state, store.programFolder, name);
     ui::setMousePointer(ui::vbDefault);
     return outcome;
+}
+
+void SeriesCommands::keepInterruptedSeries() {
+    const LiveStore& store = m_context.store;
+    const ProgramState& state = store.state;
+    const QDateTime lastWritten =
+        QFileInfo(store.programFolder + QStringLiteral("/dane.mdb")).lastModified();
+    const QString stem = store.programFolder + QStringLiteral("/Seria ") +
+                         lastWritten.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    QString name = stem + kSeriesExtension;
+    for (int copy = 2; QFileInfo::exists(name); ++copy)
+        name = stem + QStringLiteral(" (%1)").arg(copy) + kSeriesExtension;
+    if (ZapiszSerie(m_context, name) != SeriesWrite::Completed)
+        rt::raise(rt::kPathFileAccessError, {}, name);
+    ui::MsgBox(state.Komunikaty[message::kInterruptedSeriesKept] + QStringLiteral("\r\n") +
+                   QDir::toNativeSeparators(name),
+               ui::vbInformation, state.Komunikaty[message::kInformationTitle]);
 }
 
 void SeriesCommands::startNewSeries() {

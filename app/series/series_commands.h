@@ -10,10 +10,12 @@ class CommonDialog;
 
 // What the Save command did, for those that run it before they end the series.
 enum class SaveOutcome {
-    // Nothing to save, the user cancelled, or the name chosen takes nothing.
+    // Nothing to save, the user cancelled (the Save dialog, ESC while writing), or the name
+    // chosen takes nothing.
     NotSaved,
     Saved,
-    // The save failed: the failure was shown and the series is kept.
+    // The save could not be done (a file that cannot be replaced, a series changed by another
+    // program while it was written, a write error): the user was told and the series is kept.
     Failed,
 };
 
@@ -31,6 +33,11 @@ public:
     // Asks whether to save the current measurements (Yes, No, Cancel) and saves them on Yes.
     // Tells whether the caller goes on: not after Cancel, nor after a save that failed.
     bool saveFirst();
+    // Writes the series a run that ended hard left in the live store (the data controls on it)
+    // to a new series file in the program folder, named after the time the store was last
+    // written, which starts a new series, and tells the user where it is. A series that could
+    // not be written stays in the store and the failure goes to the caller.
+    void keepInterruptedSeries();
 
 private:
     void prepareDialog(const QString& moreFilters, int flags, int title);
@@ -38,6 +45,7 @@ private:
     SaveOutcome writeTo(const QString& name, bool writable);
     void openChosenFile();
     void startNewSeries();
+    void tellNotSaved(const QString& why) const;
 
     SeriesContext m_context;
     ui::CommonDialog& m_dialog;

@@ -8,12 +8,11 @@
 #include "platform/db/data_control.h"
 #include "platform/db/database_file.h"
 #include "platform/db/field_type.h"
+#include "platform/db/file_replacement.h"
 #include "platform/db/row_copy.h"
 #include "platform/db/table_walk.h"
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/progress_bar.h"
-
-#include <QFile>
 
 #include <span>
 
@@ -143,14 +142,14 @@ public:
         try {
             completed = fillFile();
             if (completed)
-                rt::MoveIntoPlace(m_built, m_file);
+                db::ReplaceDatabaseFile(m_built, m_file);
         } catch (...) {
             closeAndRemove();
             throw;
         }
         if (!completed) {
             cancel();
-            return SeriesWrite::Cancelled;
+            return m_sourceReplaced ? SeriesWrite::SourceChanged : SeriesWrite::Cancelled;
         }
         Module1::NowaSeria(m_context.store);
         m_context.pasek.unload();
@@ -161,6 +160,7 @@ public:
 
 private:
     // Tells whether the copy reached the end of the rows; the file is then complete and closed.
+    // A copy that did not tells by m_sourceReplaced whether the series changed under it.
     // Tables, report and rows are one transaction: a file cut short holds no tables at all.
     bool fillFile() {
         m_database->BeginTrans();
@@ -253,7 +253,8 @@ private:
                     source->pause();
                 pacer.pump();
                 // A handler may have replaced the recordset or closed the progress window.
-                if (!m_state.Kontynuuj || m_sourceReplaced || m_context.pasek.ifLoaded() == nullptr)
+                if (m_sourceReplaced || !m_state.Kontynuuj ||
+                    m_context.pasek.ifLoaded() == nullptr)
                     return false;
                 if (row >= rows.storedRowCount()) {
                     // Rows others wrote meanwhile are not left for the new series to empty:
@@ -317,7 +318,7 @@ private:
     void closeAndRemove() {
         m_pomiary.reset();
         m_database.reset();
-        QFile::remove(m_built);
+        rt::ignoringErrors([&] { db::RemoveDatabaseFile(m_built); });
     }
 
     void cancel() {
@@ -341,6 +342,6 @@ private:
 
 SeriesWrite ZapiszSerie(SeriesContext& context, const QString& fileName) {
     ui::setMousePointer(ui::vbArrowHourglass);
-    SeriesFileWriter writer(context, LocalFileName(fileName));
+    SeriesFileWriter writer(context, db::FileBehindName(LocalFileName(fileName)));
     return writer.write();
 }

@@ -132,7 +132,8 @@ public:
     // Menu commands; each toolbar button runs the same routine as its menu item.
     void mnunowa_Click();
     void mnuotworz_Click();
-    void mnuzapisz_Click() override;
+    void mnuzapisz_Click();
+    bool saveSeries() override;
     void mnudrukuj_Click();
     void mnuwyjscie_Click();
     void mnustart_Click();
@@ -196,6 +197,8 @@ protected:
 private:
     // The shut-down's steps once the user agreed to close.
     void closeDown();
+    // The load's first step: ends the program when another copy uses the program folder.
+    void endIfStoreInUse();
     std::unique_ptr<LiveStore> m_store;
     std::unique_ptr<SeriesCommands> m_series;
 

@@ -9,6 +9,7 @@
 #include "app/core/help_file.h"
 #include "app/core/language.h"
 #include "app/core/live_store.h"
+#include "app/core/message_table.h"
 #include "app/core/program_settings.h"
 #include "app/series/chart_settings.h"
 #include "app/windows/program.h"
@@ -16,10 +17,13 @@
 #include "platform/core/line_end.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/runtime_error.h"
+#include "platform/db/database_file.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/toolbar.h"
+
+#include <QDir>
 
 void Glowna::Form_Load() {
     ProgramState& state = m_program.state;
@@ -39,6 +43,7 @@ void Glowna::Form_Load() {
     rozpocznij->setToolTipText(LangString(state, QStringLiteral("D4"), QStringLiteral("TB_22"),
                                           rozpocznij->ToolTipText()));
 
+    endIfStoreInUse();
     ui::setMousePointer(ui::vbArrowHourglass);
     Module1::KompaktujBaze(state, state.ProgramFolder,
                            state.ProgramFolder + QStringLiteral("/dane.mdb"));
@@ -49,7 +54,10 @@ void Glowna::Form_Load() {
                          .arg(kVersionMajor)
                          .arg(kVersionMinor)
                          .arg(kVersionRevision));
-    Module1::WyczyscTabele(state.ProgramFolder);
+    // A clean end leaves the store empty: weighings in it are a series the last run never ended.
+    const bool interrupted = Module1::HoldsWeighings(state.ProgramFolder);
+    if (!interrupted)
+        Module1::WyczyscTabele(state.ProgramFolder);
 
     const QString connection = Module1::LiveConnectionText(state.ProgramFolder);
     const std::pair<db::DataControl*, QString> sources[] = {
@@ -67,6 +75,8 @@ void Glowna::Form_Load() {
         control->setRecordSource(source);
         control->Refresh();
     }
+    if (interrupted)
+        series().keepInterruptedSeries();
     CycleSettings::LoadFirstCycleWindow(state, data.Adodc4);
     BindGrid(data.Adodc1);
     state.MasaFormat = ReadSetting(state, SettingKeys::kMasaFormat);
@@ -117,4 +127,17 @@ void Glowna::Form_Load() {
         unload();
         Program::End(1);
     }
+}
+
+// One program folder serves one running copy: a copy started while another has the folder's
+// live store open changes nothing in it and ends, naming the folder.
+void Glowna::endIfStoreInUse() {
+    const ProgramState& state = m_program.state;
+    if (!db::InUse(state.ProgramFolder + QStringLiteral("/dane.mdb")))
+        return;
+    ui::MsgBox(state.Komunikaty[message::kFolderInUse] + kCrLf +
+                   QDir::toNativeSeparators(state.ProgramFolder),
+               ui::vbCritical, state.Komunikaty[message::kErrorTitle]);
+    unload();
+    Program::End(1);
 }

@@ -25,3 +25,7 @@ void Glowna::mnuotworz_Click() {
 void Glowna::mnuzapisz_Click() {
     series().mnuzapisz_Click();
 }
+
+bool Glowna::saveSeries() {
+    return series().mnuzapisz_Click() != SaveOutcome::Failed;
+}

@@ -1,5 +1,6 @@
 #include "platform/db/database_file.h"
 
+#include "platform/core/runtime_error.h"
 #include "platform/db/aggregate_query.h"
 #include "platform/db/jet_error.h"
 #include "platform/db/other_processes.h"
@@ -406,6 +407,15 @@ QVariant Statement::value(int column) const {
         return QVariant(
             QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
                        sqlite3_column_bytes(m_statement, column)));
+    }
+}
+
+bool InUse(const QString& path) {
+    try {
+        const ExclusiveUse alone(path);
+        return false;
+    } catch (const rt::RuntimeError& error) {
+        return error.description() == jetText(JetFailure::FileInUse, path);
     }
 }
 

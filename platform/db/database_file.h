@@ -116,6 +116,10 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
+// Tells whether anyone, this process or another, has the file open; a file that cannot be judged
+// counts as in use. False for a missing file or one without a write bit.
+bool InUse(const QString& path);
+
 // Holds a file for one user alone; fails as the engine does when anyone has it open. A
 // connection opened with Use::AlreadyExclusive while it is held keeps the hold until it closes.
 class ExclusiveUse {

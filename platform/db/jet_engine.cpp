@@ -1,15 +1,12 @@
 #include "platform/db/jet_engine.h"
 
-#include "platform/core/whole_file.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/database_file.h"
+#include "platform/db/file_replacement.h"
 #include "platform/db/jet_error.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cstdio>
-#include <fcntl.h>
 
 namespace jro {
 
@@ -33,13 +30,7 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
         db::Statement vacuum(*file, QStringLiteral("VACUUM INTO ?"));
         vacuum.bind(1, scratch);
         vacuum.step();
-        if (!rt::SyncFile(scratch))
-            db::raiseJet(db::JetFailure::DiskError);
-        if (::renameat2(AT_FDCWD, QFile::encodeName(scratch).constData(), AT_FDCWD,
-                        QFile::encodeName(target).constData(), RENAME_NOREPLACE) != 0)
-            db::raiseJet(db::JetFailure::DatabaseExists, target);
-        if (!rt::SyncFolder(QFileInfo(target).absolutePath()))
-            db::raiseJet(db::JetFailure::DiskError);
+        db::ReplaceDatabaseFile(scratch, target);
     } catch (...) {
         QFile::remove(scratch);
         throw;

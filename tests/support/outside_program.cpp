@@ -19,6 +19,12 @@ QString outsideSql(const QString& path, const QString& sql) {
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+void killWriterHoldingLog(const QString& path, const QString& sql) {
+    OutsideSession writer(path);
+    writer.run("pragma journal_mode = wal; " + sql);
+    writer.killHard();
+}
+
 OutsideSession::OutsideSession(const QString& path) {
     m_tool.start("sqlite3", {"-batch", path});
     EXPECT_TRUE(m_tool.waitForStarted(kTimeoutMs)) << "sqlite3 did not start";
@@ -29,6 +35,11 @@ OutsideSession::~OutsideSession() {
     if (!m_tool.waitForFinished(kTimeoutMs))
         m_tool.kill();
     m_tool.waitForFinished();
+}
+
+void OutsideSession::killHard() {
+    m_tool.kill();
+    m_tool.waitForFinished(kTimeoutMs);
 }
 
 QString OutsideSession::run(const QString& sql) {

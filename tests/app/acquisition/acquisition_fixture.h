@@ -87,13 +87,17 @@ public:
     void mnustop_Click() override { calls << "mnustop_Click"; }
     void UstawWykres() override { calls << "UstawWykres"; }
     void UnloadWykres() override { calls << "UnloadWykres"; }
-    void mnuzapisz_Click() override { calls << "mnuzapisz_Click"; }
+    bool saveSeries() override {
+        calls << "saveSeries";
+        return saveWorks;
+    }
     void NowaSeria() override { calls << "NowaSeria"; }
     void ShowFilm() override { calls << "ShowFilm"; }
     void UnloadFilm() override { calls << "UnloadFilm"; }
     void RepaintWindow() override {}
 
     bool logOpen = false;
+    bool saveWorks = true;
     QStringList calls;
 };
 

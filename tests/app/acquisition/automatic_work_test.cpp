@@ -178,19 +178,23 @@ TEST_F(AutomaticWorkTest, StartWithAnEmptySeriesAsksNothingAndKeepsTheSeriesTime
 TEST_F(AutomaticWorkTest, TheSaveQuestionDecidesWhetherAutomaticWorkStarts) {
     struct Case {
         int answer;
+        bool saveWorks;
         QStringList calls;
         bool started;
     };
+    // A save that could not be done keeps the series, so nothing may start a new one.
     const std::vector<Case> cases = {
-        {ui::vbCancel, {}, false},
-        {ui::vbNo, {"NowaSeria", "UnloadWykres"}, true},
-        {ui::vbYes, {"mnuzapisz_Click", "NowaSeria", "UnloadWykres"}, true},
+        {ui::vbCancel, true, {}, false},
+        {ui::vbNo, true, {"NowaSeria", "UnloadWykres"}, true},
+        {ui::vbYes, true, {"saveSeries", "NowaSeria", "UnloadWykres"}, true},
+        {ui::vbYes, false, {"saveSeries"}, false},
     };
     addRow();
     f.state.WykresOtwarty = true;
     for (const Case& c : cases) {
         f.window.calls.clear();
         f.window.logOpen = false;
+        f.window.saveWorks = c.saveWorks;
         dialogs->answerMessageBox(c.answer);
         work.mnustart_Click();
         EXPECT_EQ(f.window.calls, c.calls) << c.answer;

@@ -9,8 +9,10 @@
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/series/series_fixture.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/outside_program.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QThreadPool>
@@ -220,6 +222,151 @@ TEST_F(SeriesCommandsTest, AFailedSaveIsShownKeepsTheSeriesAndStopsWhatWantedItF
     EXPECT_EQ(boxes()[1].style, 16);
     EXPECT_EQ(gridRows(), 1);
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+}
+
+// What wanted the series saved first (New, Open, the close) goes on only after a save that was
+// done or that the user dropped himself; a save that could not be done keeps the series, stops
+// the caller and says why.
+TEST_F(SeriesCommandsTest, OnlyASaveDoneOrDroppedByTheUserLetsTheSeriesGo) {
+    const QString held = makeSeriesFile("uzywana.ser", {5.0});
+    const auto inUse = db::DatabaseFile::open(held);
+    const QString dane = folder.filePath("dane.mdb");
+    // Another program changes a stored weighing once the copy shows its progress.
+    QTimer outsideWriter;
+    bool written = false;
+    outsideWriter.callOnTimeout([&] {
+        if (!written && pasek.isLoaded()) {
+            written = true;
+            test::outsideSql(dane, "update pomiary set Opis = 'inny' where Masa = 1;");
+        }
+    });
+    struct Outcome {
+        const char* name;
+        // Queues the answers to the save's own boxes and returns what lasts for the save.
+        std::function<std::shared_ptr<void>()> arrange;
+        bool seriesGoes;
+    };
+    const std::vector<Outcome> outcomes = {
+        {"written",
+         [&] {
+             dialogs->answerFileDialog(folder.filePath("seria.ser"));
+             return nullptr;
+         },
+         true},
+        {"the user cancels the dialog",
+         [&] {
+             dialogs->answerFileDialog(std::nullopt);
+             return nullptr;
+         },
+         true},
+        {"the file cannot be replaced",
+         [&] {
+             dialogs->answerFileDialog(held);
+             dialogs->answerMessageBox(ui::vbOK);
+             return nullptr;
+         },
+         false},
+        {"another program changed the series",
+         [&] {
+             dialogs->answerFileDialog(folder.filePath("seria.ser"));
+             dialogs->answerMessageBox(ui::vbOK);
+             written = false;
+             outsideWriter.start(0);
+             return nullptr;
+         },
+         false},
+        {"the disk is full",
+         [&] {
+             dialogs->answerFileDialog(folder.filePath("seria.ser"));
+             dialogs->answerMessageBox(ui::vbOK);
+             return std::make_shared<test::FullDisk>();
+         },
+         false},
+    };
+    enum class Caller { New, Open, Close };
+    for (const Caller caller : {Caller::New, Caller::Open, Caller::Close}) {
+        for (const Outcome& outcome : outcomes) {
+            SCOPED_TRACE(outcome.name);
+            SCOPED_TRACE(static_cast<int>(caller));
+            weigh({{1.0}, {2.0}});
+            dialogs->answerMessageBox(ui::vbYes);
+            std::shared_ptr<void> during = outcome.arrange();
+            const std::size_t boxesBefore = boxes().size();
+            bool wentOn = false;
+            switch (caller) {
+            case Caller::New:
+                commands.mnunowa_Click();
+                wentOn = gridRows() == 0;
+                break;
+            case Caller::Open: {
+                if (outcome.seriesGoes)
+                    dialogs->answerFileDialog(std::nullopt);
+                const std::size_t shownBefore = fileDialogs().size();
+                commands.mnuotworz_Click();
+                // The Open dialog follows the Save dialog only when Open goes on.
+                wentOn = fileDialogs().size() == shownBefore + 2;
+                break;
+            }
+            case Caller::Close:
+                wentOn = commands.saveFirst();
+                break;
+            }
+            during.reset();
+            outsideWriter.stop();
+            EXPECT_EQ(wentOn, outcome.seriesGoes);
+            if (!outcome.seriesGoes) {
+                EXPECT_EQ(gridRows(), 2);
+                EXPECT_FALSE(folder.exists("seria.ser"));
+                EXPECT_GT(boxes().size(), boxesBefore);
+            }
+            EXPECT_EQ(dialogs->pendingAnswers(), 0u);
+            QFile::remove(folder.filePath("seria.ser"));
+            Module1::NowaSeria(store);
+        }
+    }
+}
+
+// A file ended hard while it was open leaves its log beside it. A new series saved under its
+// name is what the name holds afterwards, and stays so once the file is compacted or opened.
+TEST_F(SeriesCommandsTest, SavingOverAFileWhoseWriterEndedHardKeepsTheNewSeries) {
+    const QString old = makeSeriesFile("stara.ser", {5.0, 6.0, 7.0});
+    test::killWriterHoldingLog(old, "insert into Pomiary (Lp, Masa, Jm) values (4, 8, 'g');");
+    ASSERT_TRUE(folder.exists("stara.ser-wal"));
+    weigh({{1.0}, {2.0}, {3.0}, {4.0}, {5.0}});
+
+    saveAs("stara.ser");
+
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(gridRows(), 0);
+    EXPECT_FALSE(folder.exists("stara.ser-wal"));
+    EXPECT_EQ(test::outsideSql(old, "select group_concat(Masa) from Pomiary;"),
+              "1.0,2.0,3.0,4.0,5.0");
+}
+
+// A series file kept elsewhere and reached through a link is worked on where it lies: Open,
+// weighings and the end of the series leave the link a link and the target holding every row.
+TEST_F(SeriesCommandsTest, ASeriesFileReachedThroughALinkIsWorkedOnAtItsTarget) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("real"));
+    const QString target = makeSeriesFile("real/real.ser", {1.0, 2.0, 3.0});
+    const QString link = folder.filePath("link.ser");
+    ASSERT_TRUE(QFile::link(target, link));
+
+    dialogs->answerFileDialog(link);
+    commands.mnuotworz_Click();
+    ASSERT_TRUE(bolOldFile);
+    weigh({{4.0}, {5.0}, {6.0}});
+    dialogs->answerMessageBox(ui::vbYes);
+    commands.mnunowa_Click();
+
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(test::outsideSql(target, "select group_concat(Masa) from Pomiary;"),
+              "1.0,2.0,3.0,4.0,5.0,6.0");
+
+    // Saved onto the link's name, the next series replaces the target in place too.
+    weigh({{7.0}});
+    saveAs("link.ser");
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(test::outsideSql(target, "select group_concat(Masa) from Pomiary;"), "7.0");
 }
 
 TEST_F(SeriesCommandsTest, NewAfterYesAndACancelledSaveDialogStillStartsTheNewSeries) {

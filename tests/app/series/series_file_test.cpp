@@ -260,7 +260,7 @@ TEST_F(SeriesFileTest, ASeriesReplacedWhileTheCopyRunsCancelsTheWrite) {
     const QString other = makeSeriesFile("inna.ser", {5.0});
     duringTheCopy([&] { pointControlsAt("inna.ser"); });
 
-    EXPECT_EQ(ZapiszSerie(context, target()), SeriesWrite::Cancelled);
+    EXPECT_EQ(ZapiszSerie(context, target()), SeriesWrite::SourceChanged);
 
     EXPECT_FALSE(folder.exists("seria.ser"));
     EXPECT_EQ(rowsOf("dane.mdb"), 2);
@@ -270,7 +270,7 @@ TEST_F(SeriesFileTest, ANewSeriesStartedWhileTheCopyRunsCancelsTheWrite) {
     weigh({{1.0}, {2.0}});
     duringTheCopy([&] { Module1::NowaSeria(store); });
 
-    EXPECT_EQ(ZapiszSerie(context, target()), SeriesWrite::Cancelled);
+    EXPECT_EQ(ZapiszSerie(context, target()), SeriesWrite::SourceChanged);
 
     EXPECT_FALSE(folder.exists("seria.ser"));
 }

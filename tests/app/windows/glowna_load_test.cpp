@@ -1,0 +1,179 @@
+// The main window's load against the live store another run left behind: a copy of the program
+// still running on the same folder, and the weighings of a run that ended hard.
+#include "app/windows/program.h"
+#include "app/windows/startup.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/support/controls_registration.h"
+#include "tests/support/outside_program.h"
+#include "tests/support/program_folder_copy.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Kind = ui::ScriptedDialogs::Kind;
+using Shown = ui::ScriptedDialogs::Shown;
+
+class GlownaLoadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
+
+    GlownaLoadTest() {
+        test::fillProgramFolder(folder.path());
+        balance.listen(QHostAddress::LocalHost);
+        folder.write("ustawienia.ini", "[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
+                                           QByteArray::number(balance.serverPort()) + "\r\n");
+    }
+    ~GlownaLoadTest() override {
+        if (firstCopy > 0) {
+            ::kill(firstCopy, SIGKILL);
+            waitpid(firstCopy, nullptr, 0);
+        }
+    }
+
+    static void weigh(Glowna& glowna, int count) {
+        db::Recordset& rows = *glowna.data.Adodc1.recordset();
+        for (int i = 0; i < count; ++i) {
+            rows.AddNew();
+            rows.setField("Lp", rows.RecordCount());
+            rows.setField("Masa", 10.0 + i);
+            rows.setField("Jm", "g");
+            rows.Update();
+        }
+    }
+
+    // Starts the program on the folder in a process of its own, which stores the weighings and
+    // then waits, its store open, until the test kills it.
+    void startFirstCopyWith(int weighings) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        // A fork copies only this thread: the pool that painting hands work to is emptied first.
+        QThreadPool::globalInstance()->waitForDone();
+        firstCopy = fork();
+        if (firstCopy == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            Program first{folder.path()};
+            if (Module1::Main(first) != std::nullopt)
+                _exit(2);
+            weigh(first.glowna.get(), weighings);
+            const char byte = 1;
+            (void)!::write(ready[1], &byte, 1);
+            pause();
+            _exit(0);
+        }
+        ASSERT_GT(firstCopy, 0);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    void killFirstCopy() {
+        ::kill(firstCopy, SIGKILL);
+        waitpid(firstCopy, nullptr, 0);
+        firstCopy = 0;
+    }
+    QString masses(const QString& file) const {
+        return test::outsideSql(file, "select group_concat(Masa) from pomiary;");
+    }
+    std::vector<Shown> boxes() const { return dialogs->shown(Kind::MessageBox); }
+    // The series files of the program folder.
+    QStringList seriesFiles() const {
+        return QDir(folder.path()).entryList({"*.ser"}, QDir::Files);
+    }
+
+    test::TempFolder folder;
+    QTcpServer balance;
+    ui::ScopedScriptedDialogs dialogs;
+    pid_t firstCopy = 0;
+};
+
+const QString kFortyMasses = [] {
+    QStringList masses;
+    for (int i = 0; i < 40; ++i)
+        masses << QString::number(10.0 + i, 'f', 1);
+    return masses.join(',');
+}();
+
+TEST_F(GlownaLoadTest, ASecondCopyOnTheSameFolderChangesNothingAndEndsNamingTheFolder) {
+    startFirstCopyWith(40);
+    Program second{folder.path()};
+    dialogs->answerMessageBox(ui::vbOK);
+
+    EXPECT_EQ(Module1::Main(second), 1);
+
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "Folder programu jest juz uzywany przez inna kopie programu:\r\n" +
+                                   QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(boxes()[0].style, 16);
+    EXPECT_FALSE(second.glowna.isLoaded());
+    EXPECT_EQ(masses(folder.filePath("dane.mdb")), kFortyMasses);
+}
+
+// A run killed in the middle of a series: the next start keeps the series as a series file in
+// the program folder before it empties the store, says once where it is, and the file stays
+// whole through the Save, Open and close that follow.
+TEST_F(GlownaLoadTest, AfterAHardEndTheNextStartKeepsTheInterruptedSeriesAsASeriesFile) {
+    startFirstCopyWith(40);
+    killFirstCopy();
+    Program next{folder.path()};
+    dialogs->answerMessageBox(ui::vbOK);
+
+    ASSERT_EQ(Module1::Main(next), std::nullopt);
+
+    ASSERT_EQ(seriesFiles().size(), 1u);
+    const QString kept = folder.filePath(seriesFiles()[0]);
+    EXPECT_TRUE(seriesFiles()[0].startsWith("Seria ")) << seriesFiles()[0].toStdString();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "Program nie został poprawnie zamkniety. Pomiary przerwanej serii "
+                               "zapisano w pliku:\r\n" +
+                                   QDir::toNativeSeparators(kept));
+    EXPECT_EQ(masses(kept), kFortyMasses);
+    Glowna& glowna = next.glowna.get();
+    EXPECT_EQ(glowna.data.Adodc1.recordset()->RecordCount(), 0);
+
+    weigh(glowna, 1);
+    dialogs->answerFileDialog(folder.filePath("nowa.ser"));
+    glowna.mnuzapisz_Click();
+    dialogs->answerFileDialog(kept);
+    glowna.mnuotworz_Click();
+    EXPECT_EQ(glowna.data.Adodc1.recordset()->RecordCount(), 40);
+    dialogs->answerMessageBox(ui::vbYes);
+    dialogs->answerMessageBox(ui::vbNo);
+    glowna.close();
+    ASSERT_TRUE(test::waitUntil([&] { return next.endCode().has_value(); }, 10000));
+
+    EXPECT_EQ(masses(kept), kFortyMasses);
+    EXPECT_EQ(masses(folder.filePath("nowa.ser")), "10.0");
+    EXPECT_EQ(dialogs->pendingAnswers(), 0u);
+}
+
+// A clean close leaves nothing to keep: the next start shows no message and writes no file.
+TEST_F(GlownaLoadTest, AfterACleanCloseTheNextStartFindsNothingToKeep) {
+    {
+        Program first{folder.path()};
+        ASSERT_EQ(Module1::Main(first), std::nullopt);
+        weigh(first.glowna.get(), 3);
+        dialogs->answerMessageBox(ui::vbNo);
+        first.glowna->close();
+        ASSERT_TRUE(test::waitUntil([&] { return first.endCode().has_value(); }, 10000));
+    }
+    Program next{folder.path()};
+    ASSERT_EQ(Module1::Main(next), std::nullopt);
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(seriesFiles().isEmpty());
+}
+
+} // namespace
