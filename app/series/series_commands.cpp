@@ -241,10 +241,9 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
 void SeriesCommands::keepInterruptedSeries() {
     const LiveStore& store = m_context.store;
     const ProgramState& state = store.state;
-    const QDateTime lastWritten =
-        QFileInfo(store.programFolder + QStringLiteral("/dane.mdb")).lastModified();
-    const QString stem = store.programFolder + QStringLiteral("/Seria ") +
-                         lastWritten.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    const QString stem =
+        store.programFolder + QStringLiteral("/Seria ") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     QString name = stem + kSeriesExtension;
     for (int copy = 2; QFileInfo::exists(name); ++copy)
         name = stem + QStringLiteral(" (%1)").arg(copy) + kSeriesExtension;

@@ -34,8 +34,8 @@ public:
     // Tells whether the caller goes on: not after Cancel, nor after a save that failed.
     bool saveFirst();
     // Writes the series a run that ended hard left in the live store (the data controls on it)
-    // to a new series file in the program folder, named after the time the store was last
-    // written, which starts a new series, and tells the user where it is. A series that could
+    // to a new series file in the program folder, named after the time it is kept, which starts
+    // a new series, and tells the user where it is. A series that could
     // not be written stays in the store and the failure goes to the caller.
     void keepInterruptedSeries();
 
