@@ -84,7 +84,8 @@ class FileHold {
 public:
     // Takes the mark; fails when the file is missing, marked by another process, or already
     // marked by this one in a way that excludes the wanted use, and on a file without a write
-    // bit. An exclusive mark also fails on a file that any other program has open.
+    // bit. An exclusive mark also fails on a file that any other program has open, or may have
+    // open unseen.
     static std::shared_ptr<FileHold> take(const QString& path, int operation) {
         return take(path, statusOf(path), operation);
     }
@@ -108,7 +109,7 @@ public:
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || FileIdentity{opened.st_dev, opened.st_ino} != identity ||
             ::flock(fd, operation | LOCK_NB) != 0 ||
-            (operation == LOCK_EX && openInAnotherProcess(identity.first, identity.second))) {
+            (operation == LOCK_EX && openInAnotherProcess(opened) != InOtherProcess::No)) {
             ::close(fd);
             raiseJet(JetFailure::FileInUse, path);
         }
