@@ -112,7 +112,10 @@ void requireDataOnly(const QString& path, const QString& reference) {
         [&] { own = objectsOf(*DatabaseFile::open(reference, DatabaseFile::Use::ReadOnly)); });
     const auto file = DatabaseFile::open(path, DatabaseFile::Use::ReadOnly);
     for (const SchemaObject& object : objectsOf(*file)) {
-        if (!own.contains(object) && !isDataOnly(*file, object))
+        // An object the engine here cannot even describe is not plain data.
+        bool data = own.contains(object);
+        rt::ignoringErrors([&] { data = data || isDataOnly(*file, object); });
+        if (!data)
             raiseJet(JetFailure::UnrecognizedFormat, path);
     }
 }

@@ -58,6 +58,11 @@ TEST(SchemaCheck, OnlyDataAndTheProgramsOwnRulesAreAccepted) {
         {"a default", false, "CREATE TABLE t (Lp INTEGER DEFAULT 1);", "refused"},
         {"a computed field", false, "CREATE TABLE t (Lp INTEGER, Dwa AS (Lp * 2));", "refused"},
         {"a strict table", false, "CREATE TABLE t (Lp INTEGER) STRICT;", "refused"},
+        {"a table of a module", false, "CREATE VIRTUAL TABLE t USING fts5(Opis);", "refused"},
+        {"a table of an unknown module", false,
+         "PRAGMA writable_schema = ON; INSERT INTO sqlite_master VALUES ('table', 't', 't', 0, "
+         "'CREATE VIRTUAL TABLE t USING brak(Opis)');",
+         "refused"},
         {"a unique index", false, "CREATE UNIQUE INDEX u ON Pomiary (Lp);", "refused"},
         {"a partial index", false, "CREATE INDEX p ON Pomiary (Lp) WHERE Masa > 0;", "refused"},
         {"an index of an expression", false, "CREATE INDEX e ON Pomiary (Masa * 2);", "refused"},
