@@ -74,7 +74,7 @@ QList<QByteArray> numbersOf(const QByteArray& status, const QByteArray& name) {
 // identities. This user's own processes that hide their descriptors (agents, sandboxes) do not
 // count. Nothing when its status cannot be read.
 std::optional<bool> anotherUserMayWrite(const QByteArray& process, const struct stat& file) {
-    QFile statusFile(QString::fromLocal8Bit(process + "/status"));
+    QFile statusFile(QFile::decodeName(process + "/status"));
     if (!statusFile.open(QIODevice::ReadOnly)) {
         if (QFile::exists(statusFile.fileName()))
             return std::nullopt;
