@@ -3,13 +3,16 @@
 #include "app/acquisition/error_handling.h"
 #include "app/core/compaction.h"
 #include "app/core/error_box.h"
+#include "app/core/live_store.h"
 #include "app/core/message_table.h"
 #include "app/series/csv_export.h"
 #include "app/series/series_file.h"
 #include "platform/core/file_name.h"
 #include "platform/core/ignoring_errors.h"
 #include "platform/core/pump_messages.h"
+#include "platform/db/connection_text.h"
 #include "platform/db/database_file.h"
+#include "platform/db/schema_check.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mouse_pointer.h"
@@ -126,6 +129,10 @@ void SeriesCommands::openChosenFile() {
         before.connections[i] = switched[i]->ConnectionString();
     try {
         m_bolOldFile = true;
+        // A file from elsewhere is data: one that carries anything that runs or refuses rows
+        // is left as it is, before the compaction rewrites it.
+        db::requireDataOnly(db::dataSourceOf(Module1::ConnectionText(name)),
+                            db::dataSourceOf(Module1::LiveConnectionText(store.programFolder)));
         Module1::KompaktujBaze(state, store.programFolder, name);
         Module1::OtworzBaze(store, name);
     } catch (const rt::RuntimeError&) {

@@ -85,7 +85,8 @@ class FileHold {
 public:
     // Takes the mark; fails when the file is missing, marked by another process, or already
     // marked by this one in a way that excludes the wanted use, and on a file without a write
-    // bit. An exclusive mark also fails on a file that any other program has open.
+    // bit. An exclusive mark also fails on a file that any other program has open, or may have
+    // open unseen.
     static std::shared_ptr<FileHold> take(const QString& path, int operation) {
         return take(path, statusOf(path), operation);
     }
@@ -109,7 +110,7 @@ public:
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || FileIdentity{opened.st_dev, opened.st_ino} != identity ||
             ::flock(fd, operation | LOCK_NB) != 0 ||
-            (operation == LOCK_EX && openInAnotherProcess(identity.first, identity.second))) {
+            (operation == LOCK_EX && openInAnotherProcess(opened) != InOtherProcess::No)) {
             ::close(fd);
             raiseJet(JetFailure::FileInUse, path);
         }
@@ -168,6 +169,10 @@ std::shared_ptr<DatabaseFile> DatabaseFile::connect(const QString& path, int fla
     std::shared_ptr<DatabaseFile> file(new DatabaseFile(path, handle, std::move(hold)));
     if (rc != SQLITE_OK)
         file->raiseLast(rc);
+    // A file may come from anyone: its schema cannot be written to directly, and what it defines
+    // (checks, triggers, views) may call only the functions that are harmless anywhere.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     file->exec(QStringLiteral("PRAGMA cache_size = %1").arg(kCachePages));
     // A commit is on disk when it returns, whichever journal the file keeps.
@@ -181,6 +186,11 @@ std::shared_ptr<DatabaseFile> DatabaseFile::open(const QString& path, Use use) {
     const FileStatus status = statusOf(path);
     const auto& [identity, writable] = status;
     std::shared_ptr<FileHold> hold;
+    if (use == Use::ReadOnly) {
+        auto file = connect(path, SQLITE_OPEN_READONLY, nullptr);
+        file->requireMark();
+        return file;
+    }
     if (use == Use::Shared) {
         // Users of one file in this process share one connection, as the provider pools them:
         // its page cache then serves every reader, and every write is seen at once by the others.
@@ -193,11 +203,7 @@ std::shared_ptr<DatabaseFile> DatabaseFile::open(const QString& path, Use use) {
         hold = fileHolds()[identity].lock();
     }
     auto file = connect(path, SQLITE_OPEN_READWRITE, std::move(hold));
-    {
-        Statement mark(*file, QStringLiteral("PRAGMA application_id"));
-        if (!mark.step() || mark.value(0).toInt() != kFormatMark)
-            raiseJet(JetFailure::UnrecognizedFormat, path);
-    }
+    file->requireMark();
     if (use == Use::Shared) {
         // While this process works on a file it commits to a write-ahead log: a commit then
         // syncs one file, and other programs read beside the writer without blocking it.
@@ -205,6 +211,12 @@ std::shared_ptr<DatabaseFile> DatabaseFile::open(const QString& path, Use use) {
         openFiles()[identity] = file;
     }
     return file;
+}
+
+void DatabaseFile::requireMark() const {
+    Statement mark(*this, QStringLiteral("PRAGMA application_id"));
+    if (!mark.step() || mark.value(0).toInt() != kFormatMark)
+        raiseJet(JetFailure::UnrecognizedFormat, m_path);
 }
 
 std::shared_ptr<DatabaseFile> DatabaseFile::create(const QString& path) {

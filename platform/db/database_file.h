@@ -23,7 +23,8 @@ inline constexpr int kFormatMark = 0x504D4442;
 
 class DatabaseFile {
 public:
-    enum class Use { Shared, AlreadyExclusive };
+    // ReadOnly reads the file as it is: no mark is held, no journal switched, nothing written.
+    enum class Use { Shared, AlreadyExclusive, ReadOnly };
 
     // Opens an existing database file; fails as the engine does on a missing, foreign or
     // exclusively used file.
@@ -69,6 +70,8 @@ private:
     static std::shared_ptr<DatabaseFile> connect(const QString& path, int flags,
                                                  std::shared_ptr<FileHold> hold);
 
+    // Fails as an unrecognized format unless the file carries our format mark.
+    void requireMark() const;
     // Sets the journal mode unless that would wait for another program; true when it is set.
     bool switchJournal(const char* mode);
 

@@ -475,6 +475,43 @@ TEST_F(SeriesCommandsTest, AFileThatDoesNotOpenLeavesTheSeriesWhereItWas) {
     EXPECT_EQ(window.calls.last(), "BindGrid Adodc1");
 }
 
+// A series file from elsewhere that carries something that runs on a write or refuses the
+// weighings does not open: it stays as it was, byte for byte, and the series stays where it was.
+TEST_F(SeriesCommandsTest, AFileThatCarriesAnythingButDataIsLeftAsItWasAndNotOpened) {
+    const struct {
+        const char* what;
+        const char* sql;
+    } cases[] = {
+        {"a trigger that deletes",
+         "CREATE TRIGGER t AFTER INSERT ON pomiary BEGIN DELETE FROM pomiary WHERE rowid < "
+         "NEW.rowid; END;"},
+        {"a trigger that updates",
+         "CREATE TRIGGER t AFTER INSERT ON pomiary BEGIN UPDATE pomiary SET Masa = 0.25; END;"},
+        {"a view in place of Pomiary",
+         "ALTER TABLE pomiary RENAME TO dane; CREATE VIEW Pomiary AS SELECT * FROM dane;"},
+        {"a table that refuses every row", "CREATE TABLE uwagi (Lp INTEGER, CHECK (0));"},
+    };
+    weigh({{1.0}});
+    for (const auto& c : cases) {
+        const QString path = makeSeriesFile("obca.ser", {5.0, 6.0});
+        test::outsideSql(path, c.sql);
+        const QByteArray before = folder.read("obca.ser");
+        dialogs->answerMessageBox(ui::vbNo);
+        dialogs->answerFileDialog(path);
+
+        commands.mnuotworz_Click();
+
+        EXPECT_TRUE(folder.read("obca.ser") == before) << c.what;
+        EXPECT_FALSE(bolOldFile) << c.what;
+        EXPECT_EQ(controls.Adodc1.ConnectionString(), Module1::LiveConnectionText(folder.path()))
+            << c.what;
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    EXPECT_EQ(boxes().size(), std::size(cases)) << "only the questions to save first";
+    weigh({{2.0}});
+    EXPECT_EQ(rowsOf("dane.mdb"), 2);
+}
+
 ino_t inodeOf(const QString& path) {
     struct stat status {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);

@@ -118,7 +118,8 @@ TEST_F(SharedWithAnotherProgram, EveryCommittedRowSurvivesAHardEndAfterOutsideUs
     ::kill(writer, SIGKILL);
     waitpid(writer, nullptr, 0);
     reader.reset();
-    EXPECT_EQ(test::outsideSql(path, "select group_concat(Lp) from (select Lp from pomiary order by Lp);"),
+    EXPECT_EQ(test::outsideSql(
+                  path, "select group_concat(Lp) from (select Lp from pomiary order by Lp);"),
               "1,2,3,4,5,100");
 }
 
@@ -158,6 +159,23 @@ TEST(DatabaseFile, AFileWithoutAWriteBitIsRefusedAndKeptAsItIs) {
 TEST(DatabaseFile, OpensAFileItCreated) {
     test::TempFolder folder;
     EXPECT_EQ(failureOf(test::createSampleDatabase(folder)), "opened");
+}
+
+// Whatever a file defines may call only harmless functions, and its schema cannot be written
+// through the connection, on every connection the layer makes.
+TEST(DatabaseFile, EveryConnectionRunsTheEngineDefensively) {
+    test::TempFolder folder;
+    const QString path = folder.filePath("sample.mdb");
+    const auto created = db::DatabaseFile::create(path);
+    const auto shared = db::DatabaseFile::open(path);
+    const auto readOnly = db::DatabaseFile::open(path, db::DatabaseFile::Use::ReadOnly);
+    for (const auto& file : {created, shared, readOnly}) {
+        int defensive = -1;
+        sqlite3_db_config(file->handle(), SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive);
+        db::Statement trusted(*file, "PRAGMA trusted_schema");
+        ASSERT_TRUE(trusted.step());
+        EXPECT_EQ(std::pair(defensive, trusted.integer(0)), std::pair(1, 0LL));
+    }
 }
 
 } // namespace
