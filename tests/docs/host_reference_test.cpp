@@ -56,7 +56,7 @@ std::vector<Table> referenceTables() {
 QString identifier(const QString& text) {
     bool ok = false;
     const qint64 value = text.startsWith(QLatin1String("0x")) ? text.mid(2).toLongLong(&ok, 16)
-                                                               : text.toLongLong(&ok);
+                                                              : text.toLongLong(&ok);
     if (!ok)
         return QStringLiteral("(not a number: %1)").arg(text);
     return QStringLiteral("0x") + QString::number(static_cast<quint32>(value), 16)
@@ -102,7 +102,8 @@ QStringList dumpLinesOf(const Table& table) {
             lines << QStringLiteral("field %1.%2 %3 offset=%4")
                          .arg(table.subject, row.value(0), row.value(1), row.value(2));
         } else if (kind == u"constant") {
-            lines << QStringLiteral("const %1.%2 = %3").arg(table.subject, row.value(0), row.value(1));
+            lines << QStringLiteral("const %1.%2 = %3")
+                         .arg(table.subject, row.value(0), row.value(1));
         }
     }
     return lines;
@@ -173,7 +174,8 @@ TEST_F(HostReference, GivesEachRecordTheSizeTheTypeLibraryGivesIt) {
                                  .captured(1);
         const QRegularExpression line(QStringLiteral("^type \\d+ record %1 .* size=%2$")
                                           .arg(record, size.isEmpty() ? "none" : size));
-        EXPECT_TRUE(s_dump.indexOf(line) >= 0) << record << " of " << size.toStdString() << " bytes";
+        EXPECT_TRUE(s_dump.indexOf(line) >= 0)
+            << record << " of " << size.toStdString() << " bytes";
     }
 }
 

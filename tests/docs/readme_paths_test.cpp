@@ -79,8 +79,7 @@ TEST(ReadmePaths, EveryDeviceFolderACommandNamesIsTheOneTheSerialLayerUses) {
         for (const QString& expression : expressions)
             EXPECT_EQ(expanded(expression).toStdString(), serial::deviceFolder())
                 << expression.toStdString() << " with PORTLYNX_DEVICES="
-                << (setting.devices != nullptr ? setting.devices : "(unset)")
-                << " XDG_CONFIG_HOME="
+                << (setting.devices != nullptr ? setting.devices : "(unset)") << " XDG_CONFIG_HOME="
                 << (setting.configHome != nullptr ? setting.configHome : "(unset)");
     }
 }

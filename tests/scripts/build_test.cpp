@@ -13,10 +13,10 @@ TEST(BuildScript, GivesCcacheTheClonesFolderAsItsBaseAndLeavesTheWorkingFolderOu
     // A stand-in cmake writes the ccache settings it was started with.
     test::TempFolder bin;
     const QString seen = bin.filePath("seen");
-    bin.write("cmake", "#!/bin/sh\necho \"$CCACHE_BASEDIR $CCACHE_NOHASHDIR\" >>'" +
-                           seen.toUtf8() + "'\n");
-    QFile(bin.filePath("cmake")).setPermissions(QFile::ReadOwner | QFile::WriteOwner |
-                                                QFile::ExeOwner);
+    bin.write("cmake",
+              "#!/bin/sh\necho \"$CCACHE_BASEDIR $CCACHE_NOHASHDIR\" >>'" + seen.toUtf8() + "'\n");
+    QFile(bin.filePath("cmake"))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess script;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", bin.path() + ":" + environment.value("PATH"));

@@ -55,7 +55,7 @@ TEST(InstallDeps, ARunOnAMachineWithEverythingInstalledCallsNoPackageManager) {
 }
 
 TEST(InstallDeps, TheProgramsCallLeavesOutThePackagesOfTheTests) {
-    const QStringList testPackages = {"googletest", "libgtest-dev", "libgmock-dev",
+    const QStringList testPackages = {"googletest",       "libgtest-dev",  "libgmock-dev",
                                       "libbenchmark-dev", "poppler-utils", "xvfb"};
     struct Case {
         QStringList arguments;

@@ -119,8 +119,8 @@ TEST(RunBuild, ConfiguresAFreshFolderWithoutGoogleTestOrGoogleBenchmark) {
     ASSERT_TRUE(ninja.waitForFinished(60000));
     const QString targets = QString::fromUtf8(ninja.readAllStandardOutput());
     EXPECT_TRUE(targets.contains("Pomiar/Pomiar:"));
-    EXPECT_FALSE(targets.contains(QRegularExpression("^(tests|bench)/",
-                                                     QRegularExpression::MultilineOption)));
+    EXPECT_FALSE(targets.contains(
+        QRegularExpression("^(tests|bench)/", QRegularExpression::MultilineOption)));
 }
 
 } // namespace
