@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds the program folder (build/Pomiar/) and the tools this script calls, without the tests
-# and benchmarks, and starts the program from its folder. On the first start (no ustawienia.ini
-# in the program folder yet) a simulated balance is started on loopback and the settings file
-# points the link at it; the simulator stops when the program ends.
+# Installs the program's packages, builds the program folder (build/Pomiar/) and the tools this
+# script calls, without the tests and benchmarks, and starts the program from its folder. On the
+# first start (no ustawienia.ini in the program folder yet) a simulated balance is started on
+# loopback and the settings file points the link at it; the simulator stops when the program ends.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build" --target run_program
+# A fresh build folder is configured without the tests and benchmarks; one that ./test.sh
+# configured keeps them.
+configure=()
+[ -f "$root/build/CMakeCache.txt" ] || configure=(-DPOMIAR_TESTS=OFF)
+"$root/scripts/build.sh" "$root/build" --target run_program "${configure[@]}"
 
 folder="$root/build/Pomiar"
 if [ ! -x "$folder/Pomiar" ]; then

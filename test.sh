@@ -4,10 +4,10 @@
 #   ./test.sh --sanitize  with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/)
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --tests
 
 build="$root/build"
-options=()
+options=(-DPOMIAR_TESTS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
     build="$root/build-sanitize"
     options+=(-DPOMIAR_SANITIZE=ON)

@@ -11,5 +11,9 @@ if [ "${1:-}" = "--target" ]; then
     targets=(--target "$2")
     shift 2
 fi
+# ccache keys its cache on the compiler's command line and folder: paths under the clone's own
+# folder are taken relative to it and the working folder is left out, so every clone of the
+# project on this machine reuses what another has compiled.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"

@@ -1,6 +1,9 @@
 // What ./run.sh builds before the first window opens, read from the configured build tree's own
 // graph: every file of the program folder and every built program run.sh calls, and nothing of
-// the tests or the benchmarks.
+// the tests or the benchmarks. A fresh folder configured as run.sh configures it needs neither
+// GoogleTest nor Google Benchmark.
+#include "tests/support/temp_folder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +98,29 @@ TEST(RunBuild, MakesTheProgramFolderAndWhatRunShCallsButNoTestOrBenchmark) {
         if (commands.contains(folder))
             extra << folder;
     EXPECT_TRUE(extra.isEmpty()) << extra.join('\n').toStdString();
+}
+
+TEST(RunBuild, ConfiguresAFreshFolderWithoutGoogleTestOrGoogleBenchmark) {
+    const QString options =
+        QRegularExpression(R"(\|\|\s*configure=\(([^)]*)\))").match(runScript()).captured(1);
+    ASSERT_FALSE(options.isEmpty()) << "run.sh gives a fresh folder no options";
+    test::TempFolder build;
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    cmake.start("cmake", QStringList{"-S", sourceFolder(), "-B", build.path(), "-G", "Ninja",
+                                     "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
+                                     "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"} +
+                             options.split(' ', Qt::SkipEmptyParts));
+    ASSERT_TRUE(cmake.waitForFinished(240000));
+    ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
+
+    QProcess ninja;
+    ninja.start("ninja", {"-C", build.path(), "-t", "targets", "all"});
+    ASSERT_TRUE(ninja.waitForFinished(60000));
+    const QString targets = QString::fromUtf8(ninja.readAllStandardOutput());
+    EXPECT_TRUE(targets.contains("Pomiar/Pomiar:"));
+    EXPECT_FALSE(targets.contains(
+        QRegularExpression("^(tests|bench)/", QRegularExpression::MultilineOption)));
 }
 
 } // namespace

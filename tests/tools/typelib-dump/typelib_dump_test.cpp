@@ -1,8 +1,7 @@
 // The registered type library, printed by typelib-dump, holds the published types, members,
 // records and enumerations.
-#include "tests/support/controls_registration.h"
+#include "tests/support/typelib_dump_output.h"
 
-#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -11,15 +10,7 @@ namespace {
 
 class TypelibDump : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(test::registerBuiltControls());
-        QProcess tool;
-        tool.start(QStringLiteral(TYPELIB_DUMP), {});
-        ASSERT_TRUE(tool.waitForFinished(30000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        s_lines = QString::fromUtf8(tool.readAllStandardOutput())
-                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    static void SetUpTestSuite() { s_lines = test::typelibDumpLines(); }
 
     // The lines that start with the prefix, in order.
     static QStringList linesStartingWith(const QString& prefix) {
