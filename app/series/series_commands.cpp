@@ -60,7 +60,8 @@ SeriesCommands::SeriesCommands(SeriesContext context, ui::CommonDialog& CommonDi
 
 bool SeriesCommands::hasRows() const {
     const db::Recordset* rows = m_context.store.controls.Adodc1.recordset();
-    return rows != nullptr && rows->RecordCount() != 0;
+    return (rows != nullptr && rows->RecordCount() != 0) ||
+           !m_context.store.state.WaitingWeighings.empty();
 }
 
 bool SeriesCommands::saveFirst() {
@@ -159,7 +160,11 @@ SaveOutcome SeriesCommands::mnuzapisz_Click() {
     if (!hasRows())
         return SaveOutcome::NotSaved;
     SaveOutcome outcome = SaveOutcome::Failed;
-    showingErrors([&] { outcome = save(); });
+    // Weighings waiting for the store go in first: the series is saved whole or not at all.
+    showingErrors([&] {
+        m_context.window.storeWaitingWeighings();
+        outcome = save();
+    });
     return outcome;
 }
 
