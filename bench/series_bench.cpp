@@ -42,6 +42,7 @@ public:
     void RepaintWindow() override {}
     void emptyChartReport() override {}
     void RaportDoWykresu() override {}
+    void storeWaitingWeighings() override {}
 };
 
 // The main window's data controls on a live store of 100,000 weighings.

@@ -20,6 +20,8 @@
 #include "platform/core/runtime_error.h"
 #include "platform/core/timestamp.h"
 #include "platform/core/user_locale.h"
+#include "platform/db/database_file.h"
+#include "platform/db/jet_error.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/data_grid.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +50,8 @@ const QStringList kStatusTokens = {"SI", "C1",   "C0", "S1",  "S0", "GS", "?",  
 constexpr int kMaxFrameLength = 30;
 constexpr int kEndOfCycleMessage = 25;
 constexpr int kSaveReminderMessage = 49;
+// How often weighings waiting for the store are tried again while no frame comes.
+constexpr int kRetryMs = 500;
 
 QString withoutStatusTokens(QString s) {
     for (const QString& token : kStatusTokens)
@@ -101,7 +106,10 @@ FrameProcessor::FrameProcessor(ProgramState& state, DataControls& data,
                                SeriesStatistics& statistics, const StatisticsLabels& labels,
                                FrameControls controls, AcquisitionWindow& window)
     : m_state(state), m_data(data), m_statistics(statistics), m_labels(labels),
-      m_controls(controls), m_window(window) {}
+      m_controls(controls), m_window(window) {
+    m_retry.setInterval(kRetryMs);
+    QObject::connect(&m_retry, &QTimer::timeout, [this] { storeWaitingWeighings(); });
+}
 
 void FrameProcessor::MSComm1_OnComm(const QString& FrameData, std::int32_t, std::int32_t, bool&) {
     // An error here would travel back into the control that raised the event.
@@ -247,9 +255,23 @@ void FrameProcessor::PrzetworzRamke(QString s) {
         return;
     }
 
-    // A row the table refused is no weighing: the masses and statistics keep describing the
-    // stored rows.
-    if (!appendRow(t, elapsed, mass, u)) {
+    // Behind weighings that wait for the store a weighing waits too, so the rows keep the order
+    // of their frames. A row the table refused is no weighing: the masses and statistics keep
+    // describing the stored rows.
+    const WaitingWeighing weighing{received, t, elapsed, mass, u};
+    if (!m_state.WaitingWeighings.empty()) {
+        m_state.WaitingWeighings.push_back(weighing);
+        storeWaitingWeighings();
+        return;
+    }
+    switch (appendRow(weighing, false)) {
+    case Stored::Yes:
+        break;
+    case Stored::Waits:
+        m_state.WaitingWeighings.push_back(weighing);
+        m_retry.start();
+        return;
+    case Stored::Refused:
         logDropped(received, "the store refused the row");
         return;
     }
@@ -266,7 +288,10 @@ void FrameProcessor::PrzetworzRamke(QString s) {
                            m_state.AppTitle);
         });
     }
+    followStoredRow(mass, u);
+}
 
+void FrameProcessor::followStoredRow(double mass, const QString& u) {
     step([&] {
         const int count = rowsOf(m_data.Adodc1).RecordCount();
         m_state.Wartosci.resize(count);
@@ -281,6 +306,31 @@ void FrameProcessor::PrzetworzRamke(QString s) {
         if (m_state.WykresOtwarty)
             m_window.UstawWykres();
     });
+}
+
+bool FrameProcessor::storeWaitingWeighings() {
+    std::deque<WaitingWeighing>& waiting = m_state.WaitingWeighings;
+    // A frame that arrives while a stored row is followed up (a handler may pump messages) only
+    // joins the queue: the loop below takes it in turn.
+    if (m_storingWaiting)
+        return waiting.empty();
+    const QScopedValueRollback storing(m_storingWaiting, true);
+    while (!waiting.empty()) {
+        const WaitingWeighing w = waiting.front();
+        const Stored outcome = appendRow(w, true);
+        if (outcome == Stored::Waits)
+            break;
+        waiting.pop_front();
+        if (outcome == Stored::Yes)
+            followStoredRow(w.mass, w.u);
+        else
+            logDropped(w.frame, "the store refused the row");
+    }
+    if (waiting.empty())
+        m_retry.stop();
+    else if (!m_retry.isActive())
+        m_retry.start();
+    return waiting.empty();
 }
 
 bool FrameProcessor::insideCycleWindow(std::int32_t elapsed) {
@@ -322,8 +372,7 @@ void FrameProcessor::endCycleWork() {
     });
 }
 
-bool FrameProcessor::appendRow(const QDateTime& t, std::int32_t elapsed, double mass,
-                               const QString& u) {
+FrameProcessor::Stored FrameProcessor::appendRow(const WaitingWeighing& w, bool retry) {
     const auto set = [&](const char* field, const QVariant& value) {
         step([&] { rowsOf(m_data.Adodc1).setField(QString::fromLatin1(field), value); });
     };
@@ -331,20 +380,27 @@ bool FrameProcessor::appendRow(const QDateTime& t, std::int32_t elapsed, double 
     int count = 0;
     step([&] { count = rowsOf(m_data.Adodc1).RecordCount(); });
     set("Lp", count);
-    set("data", QDateTime(t.date(), QTime(0, 0)));
-    set("Godzina", t);
-    set("Timer", elapsed);
+    set("data", QDateTime(w.t.date(), QTime(0, 0)));
+    set("Godzina", w.t);
+    set("Timer", w.elapsed);
     set("Nr_wagi", m_state.NrWagi);
-    set("Masa", mass);
-    set("Jm", u);
+    set("Masa", w.mass);
+    set("Jm", w.u);
     set("LpTekst", QString::number(count));
     set("Opis", QStringLiteral(" "));
     try {
-        rowsOf(m_data.Adodc1).Update();
+        db::Recordset& rows = rowsOf(m_data.Adodc1);
+        if (retry)
+            rows.file()->withoutWaiting([&] { rows.Update(); });
+        else
+            rows.Update();
     } catch (const rt::RuntimeError& error) {
-        logError(error.description());
-        tellRefusedWeighing(error);
-        return false;
+        const bool held = db::isLocked(error);
+        if (!(held && retry)) {
+            logError(error.description());
+            tellRefusedWeighing(error);
+        }
+        return held ? Stored::Waits : Stored::Refused;
     }
     m_storeRefusing = false;
     step([&] { rowsOf(m_data.Adodc1).Requery(); });
@@ -353,16 +409,18 @@ bool FrameProcessor::appendRow(const QDateTime& t, std::int32_t elapsed, double 
         rows.MoveLast();
         m_controls.DataGrid1.setRow(rows.AbsolutePosition() - 1);
     });
-    return true;
+    return Stored::Yes;
 }
 
 void FrameProcessor::tellRefusedWeighing(const rt::RuntimeError& error) {
     if (m_storeRefusing)
         return;
-    // Set before the box, which lets further frames in while it is open.
     m_storeRefusing = true;
-    step([&] {
-        ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") + error.description(),
-                   ui::vbCritical, m_state.AppTitle);
+    // Shown from the event loop once the frame handler has returned: a box open inside the
+    // handler would hold back every later frame of the link until the user answers it.
+    const QString text =
+        QString::number(error.number()) + QStringLiteral("  ") + error.description();
+    QTimer::singleShot(0, &m_retry, [this, text] {
+        step([&] { ui::MsgBox(text, ui::vbCritical, m_state.AppTitle); });
     });
 }

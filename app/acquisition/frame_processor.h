@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 
@@ -14,6 +15,7 @@ class RuntimeError;
 
 struct DataControls;
 struct ProgramState;
+struct WaitingWeighing;
 class SeriesStatistics;
 class StatisticsLabels;
 
@@ -31,6 +33,10 @@ public:
     // written to the error log and the routine goes on, or drops the frame when a test failed.
     void PrzetworzRamke(QString s);
 
+    // Stores the weighings that wait for the store in order, as far as it takes them now; what
+    // is left is tried again by a timer and before the next weighing. Tells whether none waits.
+    bool storeWaitingWeighings();
+
 private:
     // Runs one step; a run-time error goes to the error log and the next step runs.
     template <class Step> void step(Step&& body);
@@ -45,10 +51,16 @@ private:
     // Reads the next row of the cycle windows into CyklZakres; tells whether there was one.
     bool moveToNextCycleWindow();
     void endCycleWork();
-    // Appends the weighing's row through the grid's data control; tells whether the table took it.
-    bool appendRow(const QDateTime& t, std::int32_t elapsed, double mass, const QString& u);
-    // A weighing the store refused is lost: the user is told once per run of refusals (a box per
-    // frame would bury the window), naming the file and the reason; the log keeps every one.
+    // What became of a weighing handed to the store.
+    enum class Stored { Yes, Waits, Refused };
+    // Appends the weighing's row through the grid's data control. A weighing the store cannot
+    // take because another program holds its file waits; any other refusal loses it. A retry of
+    // a waiting weighing does not wait for the file, and a file still held is no news then.
+    Stored appendRow(const WaitingWeighing& w, bool retry);
+    // Keeps the masses, chart rows, statistics and chart in step with a stored weighing.
+    void followStoredRow(double mass, const QString& u);
+    // A weighing the store refused or cannot take yet is told once per run of refusals (a box
+    // per frame would bury the window), naming the reason; the log keeps every refusal.
     void tellRefusedWeighing(const rt::RuntimeError& error);
 
     ProgramState& m_state;
@@ -59,4 +71,7 @@ private:
     AcquisitionWindow& m_window;
     // The store refused the last weighing: the user has been told of this run of refusals.
     bool m_storeRefusing = false;
+    // Waiting weighings are being stored: a frame that arrives meanwhile only joins them.
+    bool m_storingWaiting = false;
+    QTimer m_retry;
 };

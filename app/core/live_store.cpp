@@ -57,6 +57,7 @@ void NowaSeria(LiveStore& store) {
     if (cycles && cycles->RecordCount() > 0)
         cycles->MoveFirst();
     store.state.CzasStartu = 0;
+    store.state.WaitingWeighings.clear();
     store.statistics.WyczyscStatystyki();
     store.state.Wartosci = OneBasedVector<double>(std::vector<double>(1, 0.0));
 }
@@ -74,6 +75,7 @@ void OtworzBaze(LiveStore& store, const QString& path) {
     // number; with fewer than two rows there are no statistics to show, so they are blanked.
     db::Recordset* rows = controls.Adodc1.recordset();
     const int count = rows->RecordCount();
+    store.state.WaitingWeighings.clear();
     store.state.Wartosci =
         OneBasedVector<double>(std::vector<double>(static_cast<std::size_t>(count), 0.0));
     if (count > 0 && rows->Fields(QStringLiteral("jm")).toString() != QLatin1String("%")) {

@@ -3,10 +3,12 @@
 // handed to those who need it; tests create their own. Each member keeps its design name.
 #include "app/core/one_based_array.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 
 // The program's title text; the application title adds the balance number to it.
 inline constexpr char16_t kProgramTitle[] = u"Teralis Pondero";
@@ -16,6 +18,16 @@ QString ApplicationTitle(const QString& nrWagi);
 
 // Number of entries of the message table, numbered from 0.
 inline constexpr std::size_t kKomunikatyCount = 51;
+
+// A weighing accepted from a frame while the store could not take it: the frame as received,
+// its reception time, its seconds since the series start, its mass and unit.
+struct WaitingWeighing {
+    QString frame;
+    QDateTime t;
+    std::int32_t elapsed = 0;
+    double mass = 0;
+    QString u;
+};
 
 struct ProgramState {
     // The folder of the program's files (settings, language files, databases, logs).
@@ -28,6 +40,9 @@ struct ProgramState {
     OneBasedVector<double> Wartosci;
     // Start of the current series as a time stamp; 0 = not set.
     double CzasStartu = 0;
+    // Weighings of the current series accepted while another program held the store's file, in
+    // the order they came; they are stored once the file is free. A new series drops them.
+    std::deque<WaitingWeighing> WaitingWeighings;
     // The cycle-window editor opens to add a window (True) or to edit the selected one.
     bool NowyCykl = false;
     // Start and stop, in whole seconds since CzasStartu, of the current cycle window.

@@ -131,23 +131,35 @@ void appendRows(QByteArray& bytes, db::Recordset& rows) {
     rows.MoveNext();
 }
 
+// Fails the export with the run time's error, its text naming the file, so the box that shows
+// it tells the user which file was not written.
+[[noreturn]] void failExport(int number, const QString& fileName) {
+    rt::raise(number, QStringLiteral("%1: %2").arg(rt::defaultDescription(number), fileName));
+}
+
 // Appends the bytes whole or not at all: the file's content and the new bytes are written to a
 // file beside it, which takes its name only when complete. A failure or a crash thus leaves the
 // file as it was, or absent when it was new; cutting a failed append back would not outlive a
-// crash half way. Only a regular file is replaced: a device or a pipe is refused.
-void appendToFile(const QString& path, const QByteArray& bytes) {
+// crash half way. Only a regular file is replaced: a device or a pipe is refused. A write the
+// disk cuts short sets no error of the file, so each write's count is checked.
+void appendToFile(const QString& path, const QString& fileName, const QByteArray& bytes) {
     const QFileInfo existing(path);
     QFile old(path);
     QSaveFile file(path);
     if ((existing.exists() && !(existing.isFile() && old.open(QIODevice::ReadOnly))) ||
         !file.open(QIODevice::WriteOnly))
-        rt::raise(existing.dir().exists() ? rt::kPathFileAccessError : rt::kPathNotFound, {}, path);
+        failExport(existing.dir().exists() ? rt::kPathFileAccessError : rt::kPathNotFound,
+                   fileName);
+    const auto writeAll = [&](const QByteArray& chunk) {
+        if (file.write(chunk) != chunk.size())
+            failExport(rt::kDiskFull, fileName);
+    };
     constexpr qint64 kChunk = 1 << 20;
     for (QByteArray chunk; old.isOpen() && !(chunk = old.read(kChunk)).isEmpty();)
-        file.write(chunk);
-    file.write(bytes);
+        writeAll(chunk);
+    writeAll(bytes);
     if (old.error() != QFileDevice::NoError || !rt::CommitWhole(file))
-        rt::raise(rt::kDeviceIoError, {}, path);
+        failExport(rt::kDeviceIoError, fileName);
     rt::SyncFolderOf(path);
 }
 
@@ -162,7 +174,7 @@ void EksportCSV(const ProgramState& state, db::DataControl& Adodc1, const QStrin
     QByteArray text =
         QFileInfo::exists(path) ? QByteArray() : ansi::fromUnicode(header(state, *rows));
     appendRows(text, *rows);
-    appendToFile(path, text);
+    appendToFile(path, fileName, text);
     // The export is written; a viewer that does not start takes nothing from it.
     if (!state.FastExportEnabled)
         shell::OpenTextViewer(path);

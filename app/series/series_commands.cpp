@@ -65,7 +65,8 @@ SeriesCommands::SeriesCommands(SeriesContext context, ui::CommonDialog& CommonDi
 
 bool SeriesCommands::hasRows() const {
     const db::Recordset* rows = m_context.store.controls.Adodc1.recordset();
-    return rows != nullptr && rows->RecordCount() != 0;
+    return (rows != nullptr && rows->RecordCount() != 0) ||
+           !m_context.store.state.WaitingWeighings.empty();
 }
 
 bool SeriesCommands::saveFirst() {
@@ -168,6 +169,8 @@ SaveOutcome SeriesCommands::mnuzapisz_Click() {
     if (!hasRows())
         return SaveOutcome::NotSaved;
     try {
+        // Weighings waiting for the store go in first: the series is saved whole or not at all.
+        m_context.window.storeWaitingWeighings();
         return save();
     } catch (const rt::RuntimeError& error) {
         tellNotSaved(QString::number(error.number()) + QStringLiteral("  ") + error.description());

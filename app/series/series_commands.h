@@ -28,7 +28,7 @@ public:
     void mnuotworz_Click();
     SaveOutcome mnuzapisz_Click();
 
-    // The current series has rows.
+    // The current series has rows, stored or waiting for the store.
     bool hasRows() const;
     // Asks whether to save the current measurements (Yes, No, Cancel) and saves them on Yes.
     // Tells whether the caller goes on: not after Cancel, nor after a save that failed.

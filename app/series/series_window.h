@@ -16,6 +16,9 @@ public:
     // Glowna.RaportDoWykresu: the open chart window's report text from table raport of the
     // current database.
     virtual void RaportDoWykresu() = 0;
+    // Stores the weighings that wait for the store, which belong to the series; fails with the
+    // engine's error while another program still holds the store's file.
+    virtual void storeWaitingWeighings() = 0;
 };
 
 struct SeriesContext {

@@ -187,6 +187,7 @@ public:
     // SeriesWindow (and ChartHost: RaportDoWykresu)
     void emptyChartReport() override;
     void RaportDoWykresu() override;
+    void storeWaitingWeighings() override;
 
 protected:
     void Form_Load() override;

@@ -2,6 +2,7 @@
 #include "app/windows/glowna.h"
 
 #include "app/windows/program.h"
+#include "platform/db/jet_error.h"
 
 SeriesCommands& Glowna::series() {
     if (m_series == nullptr) {
@@ -12,6 +13,11 @@ SeriesCommands& Glowna::series() {
                                                     *CommonDialog1, bolOldFile);
     }
     return *m_series;
+}
+
+void Glowna::storeWaitingWeighings() {
+    if (!m_frames->storeWaitingWeighings())
+        db::raiseJet(db::JetFailure::Locked);
 }
 
 void Glowna::mnunowa_Click() {

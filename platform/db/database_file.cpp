@@ -7,6 +7,7 @@
 #include "platform/db/stdev_accumulator.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -147,18 +148,24 @@ DatabaseFile::~DatabaseFile() {
 bool DatabaseFile::switchJournal(const char* mode) {
     // A switch that would wait for another program is left undone rather than keep the user
     // waiting: the file then keeps the journal it has.
-    sqlite3_busy_timeout(m_db, 0);
-    const QByteArray sql = QByteArrayLiteral("PRAGMA journal_mode = ") + mode;
-    sqlite3_stmt* pragma = nullptr;
     bool switched = false;
-    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &pragma, nullptr) == SQLITE_OK &&
-        sqlite3_step(pragma) == SQLITE_ROW) {
-        const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0));
-        switched = result && qstricmp(result, mode) == 0;
-    }
-    sqlite3_finalize(pragma);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    withoutWaiting([&] {
+        const QByteArray sql = QByteArrayLiteral("PRAGMA journal_mode = ") + mode;
+        sqlite3_stmt* pragma = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &pragma, nullptr) == SQLITE_OK &&
+            sqlite3_step(pragma) == SQLITE_ROW) {
+            const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0));
+            switched = result && qstricmp(result, mode) == 0;
+        }
+        sqlite3_finalize(pragma);
+    });
     return switched;
+}
+
+void DatabaseFile::withoutWaiting(const std::function<void()>& write) {
+    sqlite3_busy_timeout(m_db, 0);
+    const auto restore = qScopeGuard([this] { sqlite3_busy_timeout(m_db, kBusyTimeoutMs); });
+    write();
 }
 
 std::shared_ptr<DatabaseFile> DatabaseFile::connect(const QString& path, int flags,

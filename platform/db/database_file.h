@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -61,6 +62,10 @@ public:
 
     long long lastInsertRowid() const;
     int changes() const;
+
+    // Runs a write that fails at once, rather than after the busy time-out, when another
+    // program holds the file.
+    void withoutWaiting(const std::function<void()>& write);
 
     // Throws the engine failure for a SQLite result code on this connection.
     [[noreturn]] void raiseLast(int resultCode) const;

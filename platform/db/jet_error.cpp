@@ -61,6 +61,10 @@ void raiseJet(JetFailure failure, const QString& argument) {
     rt::raise(kProviderError, jetText(failure, argument), kEngineSource);
 }
 
+bool isLocked(const rt::RuntimeError& error) {
+    return error.number() == kProviderError && error.description() == jetText(JetFailure::Locked);
+}
+
 void raiseAccess(int number) {
     switch (number) {
     case kNoCurrentRecord:

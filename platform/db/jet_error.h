@@ -4,6 +4,10 @@
 // misuse of a recordset carries the access layer's own number.
 #include <QString>
 
+namespace rt {
+class RuntimeError;
+}
+
 namespace db {
 
 // The provider's general failure (0x80004005), which carries the engine's own text.
@@ -40,6 +44,9 @@ QString jetText(JetFailure failure, const QString& argument = {});
 
 // Throws the failure as a run-time error with the provider's number.
 [[noreturn]] void raiseJet(JetFailure failure, const QString& argument = {});
+
+// Tells whether an error is the engine's refusal to write while another program holds the file.
+bool isLocked(const rt::RuntimeError& error);
 
 // Throws one of the access layer's own errors (no current record, closed object, ...).
 [[noreturn]] void raiseAccess(int number);

@@ -143,11 +143,12 @@ FullDisk::~FullDisk() {
     diskFull = false;
 }
 
-// The process's file size limit at 0 fails every write to a regular file with EFBIG, as a full
-// disk fails it with ENOSPC; the signal that comes with it is ignored meanwhile.
-FullDiskForFiles::FullDiskForFiles() : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
+// The process's file size limit fails every write beyond it with EFBIG, as a full disk fails it
+// with ENOSPC, and cuts short the write that crosses it; the signal that comes with it is
+// ignored meanwhile.
+FullDiskForFiles::FullDiskForFiles(rlim_t room) : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
     getrlimit(RLIMIT_FSIZE, &m_limit);
-    const rlimit full{0, m_limit.rlim_max};
+    const rlimit full{room, m_limit.rlim_max};
     setrlimit(RLIMIT_FSIZE, &full);
 }
 

@@ -16,10 +16,12 @@ public:
 
 // A full disk for plain files: while a FullDiskForFiles object lives, every write of this
 // process to a regular file fails (the process may keep no file larger than 0 bytes), so a
-// writer runs its real failure path; creating, renaming and removing files still work.
+// writer runs its real failure path; creating, renaming and removing files still work. With
+// room, a file may still grow to that many bytes: the write that crosses it is cut short, as
+// on a disk that fills up during it, and the next one fails.
 class FullDiskForFiles {
 public:
-    FullDiskForFiles();
+    explicit FullDiskForFiles(rlim_t room = 0);
     ~FullDiskForFiles();
     FullDiskForFiles(const FullDiskForFiles&) = delete;
     FullDiskForFiles& operator=(const FullDiskForFiles&) = delete;

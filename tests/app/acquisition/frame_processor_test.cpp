@@ -7,6 +7,8 @@
 #include "tests/app/acquisition/acquisition_fixture.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/outside_program.h"
+#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -161,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         Dropped("AcknowledgementWithAnotherStatusWordDropped", "C1 I\r\n",
                 "an acknowledgement of C0 or C1"),
         Stored("WeighingCarryingTheStreamingTokenKeepsItsMass", "C1    12.5 g\r\n", 12.5, "g"),
-        Stored("WeighingCarryingTheEndOfStreamingTokenKeepsItsMass", "SI C0 ? -3.25 kg\r\n",
-               -3.25, "kg"),
+        Stored("WeighingCarryingTheEndOfStreamingTokenKeepsItsMass", "SI C0 ? -3.25 kg\r\n", -3.25,
+               "kg"),
         Dropped("NulInsideTheNumberDropped", QString("10") + QChar(0) + ".5 g\r\n", "holds a NUL"),
         Dropped("NulBeforeTheUnitDropped", QString("10.5 ") + QChar(0) + "g\r\n", "holds a NUL")),
     [](const auto& info) { return std::string(info.param.name); });
@@ -389,6 +391,8 @@ TEST_F(FrameProcessorTest, WeighingsTheStoreRefusesAreToldOncePerRunOfRefusalsAn
         for (const char* frame : {"1 g\r\n", "2 g\r\n", "3 g\r\n"})
             receive(frame);
     }
+    EXPECT_TRUE(dialogs->shown().empty()) << "a box opened inside the frame handler";
+    ASSERT_TRUE(test::waitUntil([&] { return !dialogs->shown().empty(); }));
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_TRUE(dialogs->shown()[0].text.contains(store)) << dialogs->shown()[0].text.toStdString();
     EXPECT_TRUE(dialogs->shown()[0].text.contains("disk is full"));
@@ -403,7 +407,51 @@ TEST_F(FrameProcessorTest, WeighingsTheStoreRefusesAreToldOncePerRunOfRefusalsAn
     test::FullDisk fullAgain;
     dialogs->answerMessageBox(ui::vbOK);
     receive("5 g\r\n");
-    EXPECT_EQ(dialogs->shown().size(), 2u) << "a new run of refusals is told again";
+    EXPECT_TRUE(test::waitUntil([&] { return dialogs->shown().size() == 2u; }))
+        << "a new run of refusals is told again";
+    test::pumpFor(50);
+    EXPECT_EQ(dialogs->shown().size(), 2u);
+}
+
+// Another program holds the store's file longer than the engine waits for it. The weighings of
+// the frames that come meanwhile wait in order and the frame handler returns for each without a
+// box; the user is told once, from outside the handler. Once the file is free every weighing is
+// on disk in order, with its own time and number, and the masses and statistics follow them.
+TEST_F(FrameProcessorTest,
+       WeighingsWhileAnotherProgramHoldsTheFileWaitAndAreStoredInOrderOnceFree) {
+    const QString store = f.folder.filePath("dane.mdb");
+    constexpr int kWeighings = 6;
+    receiveAt(0, "1 g\r\n");
+    dialogs->answerMessageBox(ui::vbOK);
+    {
+        test::OutsideSession other(store);
+        other.run("BEGIN EXCLUSIVE;");
+        for (int second = 1; second < kWeighings; ++second) {
+            receiveAt(second, QString::number(second + 1) + " g\r\n");
+            EXPECT_TRUE(dialogs->shown().empty()) << "a box opened inside the frame handler";
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return !dialogs->shown().empty(); }));
+        EXPECT_EQ(dialogs->shown()[0].text, "-2147467259  Could not update; currently locked.");
+        EXPECT_EQ(f.state.Wartosci.items(), std::vector<double>({1.0}));
+        other.run("COMMIT;");
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return f.storedRows().size() == kWeighings; }, 20000));
+
+    const std::vector<StoredRow> rows = f.storedRows();
+    for (int i = 0; i < kWeighings; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].Lp, i + 1);
+        EXPECT_EQ(rows[i].LpTekst, QString::number(i + 1));
+        EXPECT_EQ(rows[i].Masa, i + 1.0);
+        EXPECT_EQ(rows[i].Godzina, start.addSecs(i));
+        EXPECT_EQ(rows[i].Timer, i);
+    }
+    EXPECT_EQ(test::outsideSql(store, "SELECT group_concat(Masa, ' ') FROM pomiary;"),
+              "1.0 2.0 3.0 4.0 5.0 6.0");
+    EXPECT_EQ(f.state.Wartosci.items(), std::vector<double>({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(f.labels.caption(StatisticsLabel::lblLiczba), "6");
+    EXPECT_TRUE(f.state.WaitingWeighings.empty());
+    EXPECT_EQ(dialogs->shown().size(), 1u);
 }
 
 TEST_F(FrameProcessorTest, AFieldValueTheTableRefusesIsLeftOutAndTheWeighingStored) {

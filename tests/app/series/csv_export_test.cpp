@@ -131,6 +131,37 @@ TEST_F(CsvExportTest, AnExportThatFailsOnAFullDiskLeavesEveryFileAsItWas) {
     EXPECT_TRUE(folder.read("nowy.csv").startsWith(kHeader));
 }
 
+// A disk that fills up during the export cuts a write short. The export fails with a text that
+// names the file; a complete earlier export keeps its bytes, a new file does not appear, nothing
+// is left beside them and no viewer starts.
+TEST_F(CsvExportTest, AnExportCutShortByADiskThatFillsUpFailsNamingTheFileAndLeavesItAsItWas) {
+    // Rows enough that the export is written past the file's own buffer.
+    weigh(QList<test::Weighing>(250, {1.0, QString(50, u'x')}));
+    exportTo("pelny.csv");
+    const QByteArray complete = folder.read("pelny.csv");
+    const auto csvFiles = [&] { return QDir(folder.path()).entryList({"*.csv*"}, QDir::Files); };
+    const QStringList files = csvFiles();
+    const std::size_t viewersStarted = shell->started().size();
+    struct Case {
+        const char* name;
+        // What a file may still grow to: the old content fits, the new rows do not.
+        qsizetype room;
+    };
+    for (const Case& c :
+         {Case{"pelny.csv", complete.size() * 3 / 2}, Case{"nowy.csv", complete.size() / 2}}) {
+        const test::FullDiskForFiles full(static_cast<rlim_t>(c.room));
+        try {
+            exportTo(c.name);
+            ADD_FAILURE() << c.name << ": the export did not fail";
+        } catch (const rt::RuntimeError& error) {
+            EXPECT_EQ(error.description(), "Disk full: " + folder.filePath(c.name)) << c.name;
+        }
+    }
+    EXPECT_EQ(folder.read("pelny.csv"), complete);
+    EXPECT_EQ(csvFiles(), files);
+    EXPECT_EQ(shell->started().size(), viewersStarted);
+}
+
 TEST_F(CsvExportTest, AnEmptySeriesWritesNothing) {
     exportTo("wyniki.csv");
     EXPECT_FALSE(folder.exists("wyniki.csv"));

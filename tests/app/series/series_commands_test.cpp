@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,6 +140,45 @@ TEST_F(SeriesCommandsTest, AFileInUseOrReadOnlyIsNotReplacedAndSaysSo) {
     EXPECT_EQ(folder.read("chroniony.csv"), "keep\r\n");
     EXPECT_EQ(rowsOf("uzywana.ser"), 1);
     EXPECT_EQ(gridRows(), 1);
+}
+
+// A CSV export that the disk cuts short is a failed save, with fast export or through the
+// dialog: the box names the file, the fast-export file keeps its bytes (the dialog's name was
+// given up by the user's choice), no viewer starts and the series stays.
+TEST_F(SeriesCommandsTest, ACsvSaveCutShortByAFullDiskFailsNamingTheFileAndKeepsTheSeries) {
+    // Rows enough that the export is written past the file's own buffer.
+    weigh(QList<test::Weighing>(250, {1.0, QString(50, u'x')}));
+    const QByteArray earlier = "Lp;data\r\n1;2026-03-13\r\n";
+    struct Case {
+        const char* file;
+        bool fastExport;
+        // What the file holds after the save.
+        std::optional<QByteArray> left;
+    };
+    for (const Case& c : {Case{"Szybki.csv", true, earlier}, Case{"wyniki.csv", false, {}}}) {
+        state.FastExportEnabled = c.fastExport;
+        state.FastExportFileName = c.fastExport ? "Szybki" : "";
+        folder.write(c.file, earlier);
+        if (!c.fastExport)
+            dialogs->answerFileDialog(folder.filePath(c.file));
+        dialogs->answerMessageBox(ui::vbOK);
+        SaveOutcome outcome;
+        {
+            const test::FullDiskForFiles full(8192);
+            outcome = commands.mnuzapisz_Click();
+        }
+        EXPECT_EQ(outcome, SaveOutcome::Failed) << c.file;
+        ASSERT_FALSE(boxes().empty()) << c.file;
+        EXPECT_EQ(boxes().back().style, ui::vbCritical) << c.file;
+        EXPECT_TRUE(boxes().back().text.contains("Disk full: ") &&
+                    boxes().back().text.endsWith(c.file))
+            << boxes().back().text.toStdString();
+        EXPECT_EQ(folder.exists(c.file) ? std::optional(folder.read(c.file)) : std::nullopt, c.left)
+            << c.file;
+        EXPECT_EQ(gridRows(), 250) << c.file;
+    }
+    EXPECT_EQ(boxes().size(), 2u);
+    EXPECT_TRUE(shell->started().empty());
 }
 
 TEST_F(SeriesCommandsTest, ACsvChosenInTheDialogReplacesTheFileKeepsTheSeriesAndOpensTheViewer) {

@@ -16,6 +16,7 @@ public:
     void RepaintWindow() override { ++repaints; }
     void emptyChartReport() override { calls << "emptyChartReport"; }
     void RaportDoWykresu() override { calls << "RaportDoWykresu"; }
+    void storeWaitingWeighings() override {}
     int repaints = 0;
     QStringList calls;
 };

@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/outside_program.h"
 #include "tests/support/program_folder_copy.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
@@ -152,6 +153,43 @@ TEST_F(GlownaShutdownTest, ASaveThatFailsIsShownAndTheProgramKeepsRunningWithIts
     EXPECT_EQ(boxes().back().style, 16);
     EXPECT_EQ(storedRows(), 2);
     EXPECT_FALSE(program.endCode().has_value());
+}
+
+// Weighings that wait while another program holds the store belong to the series. The save the
+// close asks for cannot store them, so it says why and the program keeps running with them; once
+// the file is free they are stored in order, and the close's save then writes every one.
+TEST_F(GlownaShutdownTest, WeighingsWaitingForTheStoreAreSavedAtTheCloseOnceItIsFree) {
+    Glowna& glowna = start();
+    peer->write("1 g\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return storedRows() == 1; }));
+    const QString locked = "-2147467259  Could not update; currently locked.";
+    test::OutsideSession other(folder.filePath("dane.mdb"));
+    other.run("BEGIN EXCLUSIVE;");
+    dialogs->answerMessageBox(ui::vbOK);
+    peer->write("2 g\r\n3 g\r\n");
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return program.state.WaitingWeighings.size() == 2 && !boxes().empty(); }, 20000));
+    EXPECT_EQ(boxes().back().text, locked);
+
+    dialogs->answerMessageBox(ui::vbYes);
+    dialogs->answerMessageBox(ui::vbOK);
+    EXPECT_FALSE(glowna.close());
+    EXPECT_TRUE(glowna.isVisible());
+    EXPECT_EQ(boxes().back().text, locked);
+    EXPECT_TRUE(dialogs->shown(Kind::FileDialog).empty());
+
+    other.run("COMMIT;");
+    ASSERT_TRUE(test::waitUntil([&] { return storedRows() == 3; }, 20000));
+    dialogs->answerMessageBox(ui::vbYes);
+    dialogs->answerFileDialog(folder.filePath("koniec.ser"));
+    glowna.close();
+    ASSERT_TRUE(ended());
+    db::Recordset saved;
+    saved.Open("Pomiary",
+               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath("koniec.ser"));
+    EXPECT_EQ(saved.GetRows(-1, {"Masa"}).first(), QVariantList({1.0, 2.0, 3.0}));
+    // The refusal, and the close's question, its failed save and its question again.
+    EXPECT_EQ(boxes().size(), 4u);
 }
 
 TEST_F(GlownaShutdownTest, WithASeriesFileOpenTheQuestionToEndItComesFirst) {

@@ -6,6 +6,7 @@
 #include "tests/platform/db/sample_database.h"
 #include "tests/support/outside_program.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +79,33 @@ TEST_F(SharedWithAnotherProgram, AnOutsideReaderSeesEveryRowWrittenAfterItLooked
     test::insertMeasurement(text, 2, 2.5);
     EXPECT_EQ(test::outsideSql(path, "select count(*) from pomiary;"), "2");
     EXPECT_TRUE(folder.exists("dane.mdb-wal")) << "the log the program writes is still the file's";
+}
+
+// While another program holds the file for writing, a write tried without waiting fails at once
+// with the lock the engine reports, and the next write waits the busy time-out again.
+TEST_F(SharedWithAnotherProgram, AWriteWithoutWaitingFailsAtOnceWhileTheFileIsHeld) {
+    const auto file = db::DatabaseFile::open(path);
+    test::OutsideSession other(path);
+    other.run("BEGIN EXCLUSIVE;");
+    const QString insert = "INSERT INTO pomiary (Lp) VALUES (1)";
+    // How long a write took to fail with the lock.
+    const auto refusedAfter = [&](const std::function<void()>& write) -> qint64 {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            write();
+        } catch (const rt::RuntimeError& error) {
+            EXPECT_TRUE(db::isLocked(error)) << error.what();
+            return clock.elapsed();
+        }
+        ADD_FAILURE() << "the write went through";
+        return -1;
+    };
+    EXPECT_LT(refusedAfter([&] { file->withoutWaiting([&] { file->exec(insert); }); }), 1000);
+    EXPECT_GE(refusedAfter([&] { file->exec(insert); }), 1900);
+    other.run("ROLLBACK;");
+    file->withoutWaiting([&] { file->exec(insert); });
+    EXPECT_EQ(test::outsideSql(path, "select count(*) from pomiary;"), "1");
 }
 
 // A writer killed at once after its commits, with another program reading, writing and holding
