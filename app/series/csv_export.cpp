@@ -160,7 +160,6 @@ void appendToFile(const QString& path, const QString& fileName, const QByteArray
     writeAll(bytes);
     if (old.error() != QFileDevice::NoError || !rt::CommitWhole(file))
         failExport(rt::kDeviceIoError, fileName);
-    rt::SyncFolderOf(path);
 }
 
 } // namespace

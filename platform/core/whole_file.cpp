@@ -51,11 +51,6 @@ QString NameBeside(const QString& path) {
     return name;
 }
 
-void SyncFolderOf(const QString& path) {
-    if (!SyncFolder(QFileInfo(path).absolutePath()))
-        raise(kPathFileAccessError, {}, path);
-}
-
 void MoveIntoPlace(const QString& built, const QString& path) {
     if (!SyncFile(built))
         raise(kPathFileAccessError, {}, built);

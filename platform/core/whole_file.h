@@ -16,10 +16,6 @@ QString NameBeside(const QString& path);
 [[nodiscard]] bool SyncFile(const QString& path);
 [[nodiscard]] bool SyncFolder(const QString& folder);
 
-// Makes the move of a file into `path`'s folder outlive a crash. Fails with a path/file access
-// error (75).
-void SyncFolderOf(const QString& path);
-
 // Moves the complete file `built` onto `path`, replacing a file of that name in one step, once
 // its content is on disk, and syncs the folder after. Fails with a path/file access error (75)
 // only when the file was not moved, which leaves both names as they were.
