@@ -88,9 +88,10 @@ private:
     // True when a frame was delivered and taken from the buffer.
     bool CheckBuffer();
     void startPolling();
-    void armPolling(bool frameDelivered);
-    // How many frames this wake-up of the timer may deliver.
-    int pollingTicksDue();
+    // The next wake-up of the polling: at once, or at the next tick of the cadence.
+    void armPolling(bool atOnce);
+    // Adds the ticks of the cadence that came due since the last wake-up to those owed.
+    void countTicksDue();
     // Hands the frame at the head of the buffer to the host; false when the handler kept it.
     bool DeliverFrame(std::int32_t framesCount);
     // The open connection ends: the text its transport still holds is taken in and its complete
@@ -128,8 +129,10 @@ private:
     QTimer TimerTimeOut;
     // When the next tick of the 10 ms cadence is due, by the tick clock.
     long long m_NextTick = 0;
-    // The ticks of the cadence up to this time have each delivered a frame or were let go.
-    long long m_DeliveredUpTo = 0;
+    // Ticks that came due and have not yet delivered a frame; each may deliver one.
+    long long m_TicksOwed = 0;
+    // A wake-up came a whole tick late and no check has found the buffer empty since.
+    bool m_ThreadWasHeld = false;
 };
 
 } // namespace portlynx
