@@ -18,6 +18,7 @@ public:
     SimulatedBalance& operator=(const SimulatedBalance&) = delete;
 
     quint16 port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     bool ready() const { return m_ready || m_port != 0; }
     // Started with "--log-commands": how often the balance has received the command so far.
     int received(const QString& command);
