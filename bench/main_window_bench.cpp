@@ -22,7 +22,10 @@
 //   recovery_ms    with the hold: from the end of the hold to the leaving of the first frame
 //                  stored within 20 ms of leaving: the backlog it left is gone by then;
 //   p99_after_ms   with the hold: p99 over the frames that left 2 s or more after its end;
-//   balance_late   frames that left 10 ms or more after their time by the balance's clock.
+//   balance_late   frames that left 10 ms or more after their time by the balance's clock;
+//   p99_cadence_ms p99 from the earliest the 10 ms cadence lets each frame come (frames that
+//                  left together spread one a tick, those of a hold made up as it ends) to its
+//                  row's commit: what the program adds beyond its link's cadence.
 #include "app/core/comm_control.h"
 #include "app/windows/program.h"
 #include "app/windows/startup.h"
@@ -32,6 +35,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/sent_log.h"
 #include "tests/support/simulated_balance.h"
 #include "tests/support/wait.h"
 
@@ -58,7 +62,6 @@ namespace {
 
 constexpr int kFramesPerSecond = 100;
 constexpr int kOfferSeconds = 20;
-constexpr int kBalanceNice = -10;
 constexpr qint64 kFramePeriodNs = 1'000'000'000 / kFramesPerSecond;
 constexpr int kHoldStartMs = 5000;
 constexpr qint64 kRecoveredMs = 20;
@@ -95,17 +98,6 @@ double percentile(std::vector<double> values, double p) {
     return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-std::vector<qint64> sentTimes(const QString& log) {
-    QFile file(log);
-    std::vector<qint64> times;
-    if (!file.open(QIODevice::ReadOnly))
-        return times;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (!line.isEmpty())
-            times.push_back(line.toLongLong());
-    return times;
-}
-
 // A program folder with the built store, a simulated balance of its own on a loopback port, and
 // the program started in the folder with its link open to the balance; optionally a copy of a
 // series file opened through File > Open.
@@ -113,7 +105,7 @@ class RunningProgram {
 public:
     explicit RunningProgram(const QString& seriesFile = {})
         : m_balance(0, {"--rate", QString::number(kFramesPerSecond), "--sent-log", sentLog()}) {
-        setpriority(PRIO_PROCESS, static_cast<id_t>(m_balance.processId()), kBalanceNice);
+        m_balance.runAhead();
         QFile::copy(QStringLiteral(POMIAR_STORE_TEMPLATE), path("dane.mdb"));
         QFile(path("dane.mdb")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QDir(m_folder.path()).mkpath(QStringLiteral("Language"));
@@ -183,13 +175,15 @@ const SeriesFiles& seriesFiles() {
     return files;
 }
 
-// Frames that left a whole period or more after their time, counted from the first frame.
-int lateFrames(const std::vector<qint64>& sent) {
-    int late = 0;
-    for (std::size_t k = 0; k < sent.size(); ++k)
-        if (sent[k] - sent.front() - static_cast<qint64>(k) * kFramePeriodNs >= kFramePeriodNs)
-            ++late;
-    return late;
+// For each frame, how long after the moment given for it its row was committed; a frame not
+// stored counts as never stored.
+std::vector<double> msAfter(const std::vector<qint64>& moments,
+                            const std::vector<qint64>& committed) {
+    std::vector<double> ms;
+    for (std::size_t k = 0; k < moments.size(); ++k)
+        ms.push_back(k < committed.size() ? static_cast<double>(committed[k] - moments[k]) / 1e6
+                                          : std::numeric_limits<double>::infinity());
+    return ms;
 }
 
 // How the program came back from a hold of its thread that ended at holdEnded: when the first
@@ -227,9 +221,11 @@ void MainWindowOpenLoop(benchmark::State& run) {
                 committed.insert(committed.end(), static_cast<std::size_t>(last - first + 1),
                                  nowNs());
             });
+        qint64 holdStarted = 0;
         qint64 holdEnded = 0;
         if (holdMs > 0)
             QTimer::singleShot(kHoldStartMs, [&] {
+                holdStarted = nowNs();
                 std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
                 holdEnded = nowNs();
             });
@@ -242,16 +238,15 @@ void MainWindowOpenLoop(benchmark::State& run) {
         const double wall = (nowNs() - start) / 1e9;
         pumpFor(1000);
         const int storedSoon = rows.RecordCount() - before;
-        const std::vector<qint64> sent = sentTimes(program.sentLog());
+        const std::vector<qint64> sent = test::sentTimes(program.sentLog());
         test::waitUntil(
             [&] { return rows.RecordCount() - before >= static_cast<int>(sent.size()); },
             kDrainSeconds * 1000);
         QObject::disconnect(connection);
 
-        std::vector<double> latencies;
-        for (std::size_t k = 0; k < sent.size(); ++k)
-            latencies.push_back(k < committed.size() ? (committed[k] - sent[k]) / 1e6
-                                                     : std::numeric_limits<double>::infinity());
+        const std::vector<double> latencies = msAfter(sent, committed);
+        const std::vector<double> beyondCadence =
+            msAfter(test::earliestOneATick(sent, holdStarted, holdEnded), committed);
         const int stored = rows.RecordCount() - before;
         run.SetIterationTime(wall);
         run.counters["offered"] = static_cast<double>(sent.size());
@@ -259,9 +254,10 @@ void MainWindowOpenLoop(benchmark::State& run) {
         run.counters["backlog"] = static_cast<double>(sent.size()) - storedSoon;
         run.counters["p50_ms"] = percentile(latencies, 0.50);
         run.counters["p99_ms"] = percentile(latencies, 0.99);
+        run.counters["p99_cadence_ms"] = percentile(beyondCadence, 0.99);
         run.counters["cpu_pct"] = 100 * cpu / wall;
         run.counters["cpu_ms_per_weighing"] = stored > 0 ? 1000 * cpu / stored : 0;
-        run.counters["balance_late"] = lateFrames(sent);
+        run.counters["balance_late"] = test::framesLeftLate(sent, kFramePeriodNs);
         if (holdMs > 0)
             countRecovery(run, sent, latencies, holdEnded);
     }
