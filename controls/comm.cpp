@@ -57,12 +57,12 @@ Comm::Comm(const TransportFactory& makeTransports, CommEvents& events)
         onTimer([this] {
             countTicksDue();
             if (m_CommSource == None)
-                m_TicksOwed = 0;
-            if (m_TicksOwed == 0) {
+                letTicksGo();
+            if (ticksOwed() == 0) {
                 armPolling(false);
                 return;
             }
-            for (int frame = 0; frame < kMostFramesAtOnce && m_TicksOwed > 0; ++frame) {
+            for (int frame = 0; frame < kMostFramesAtOnce && ticksOwed() > 0; ++frame) {
                 if (!CheckBuffer() || !TimerChechBuffer.isActive() || m_CommSource == None)
                     break;
             }
@@ -224,9 +224,9 @@ void Comm::OutputData(const QByteArray& strToSent, std::int32_t timeOut) {
         TimerTimeOut.start(timeOut);
 }
 
-// At most one frame per 10 ms tick, so frames that arrive together come one a tick. Ticks missed
-// while the thread was held are made up: kept to one a tick, frames that come as fast as the
-// ticks would each stay as late as the hold was long. A tick that found no frame is not kept.
+// At most one frame per 10 ms tick, so frames that arrive together come one a tick, and a tick
+// that found no frame is not kept. Ticks missed while the thread was held are made up: kept to
+// one a tick, frames that come as fast as the ticks would each stay as late as the hold was long.
 bool Comm::CheckBuffer() {
     if (m_Delivering)
         return false;
@@ -235,28 +235,24 @@ bool Comm::CheckBuffer() {
         TimerChechBuffer.stop();
         m_Buffer += transport().InputData();
         const std::int32_t n = CountFrames();
-        bool lookAgain = false;
         if (n > 0) {
-            --m_TicksOwed;
+            if (m_TickOwed)
+                m_TickOwed = false;
+            else
+                --m_HeldTicks;
             delivered = DeliverFrame(n);
-        } else if (m_ThreadWasHeld) {
-            // The transport takes in what arrived during the hold only when the events queued
-            // behind this wake-up have run: the ticks stay owed until it looks once more.
-            m_ThreadWasHeld = false;
-            lookAgain = true;
         } else {
-            // A tick that found no frame is let go: a burst that comes later is spread out.
-            m_TicksOwed = 0;
+            letTicksGo();
         }
-        armPolling(lookAgain || (delivered && m_TicksOwed > 0));
+        armPolling(delivered && ticksOwed() > 0);
     });
     return delivered;
 }
 
 void Comm::startPolling() {
     m_NextTick = rt::TickCountMs() + kPollingIntervalMs;
-    m_TicksOwed = 0;
-    m_ThreadWasHeld = false;
+    m_TickOwed = false;
+    m_HeldTicks = 0;
     armPolling(false);
 }
 
@@ -277,11 +273,22 @@ void Comm::countTicksDue() {
     const long long now = rt::TickCountMs();
     if (now < m_NextTick)
         return;
-    const long long due = (now - m_NextTick) / kPollingIntervalMs + 1;
-    m_NextTick += due * kPollingIntervalMs;
-    m_TicksOwed += due;
-    if (due > 1)
-        m_ThreadWasHeld = true;
+    const long long missed = (now - m_NextTick) / kPollingIntervalMs;
+    m_NextTick += (missed + 1) * kPollingIntervalMs;
+    m_TickOwed = true;
+    if (missed > 0) {
+        m_HeldTicks += missed;
+        m_KeepHeldTicksUntil = std::max(m_KeepHeldTicksUntil, now + missed * kPollingIntervalMs);
+    }
+}
+
+// A tick that found no frame is let go. The ticks of a hold are kept for as long again as the
+// hold lasted: the transport takes in what arrived meanwhile only after the events that waited,
+// and a peer held back by a full connection sends the rest only once it runs again.
+void Comm::letTicksGo() {
+    m_TickOwed = false;
+    if (rt::TickCountMs() >= m_KeepHeldTicksUntil)
+        m_HeldTicks = 0;
 }
 
 bool Comm::DeliverFrame(std::int32_t framesCount) {

@@ -5,13 +5,13 @@
 #include "controls/default_transports.h"
 
 #include "tests/support/loopback_peer.h"
+#include "tests/support/sent_log.h"
 #include "tests/support/simulated_balance.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -152,17 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Burst{"ThirtyFrames", burstOf(30).text, burstOf(30).frames}),
     [](const ::testing::TestParamInfo<Burst>& info) { return std::string(info.param.name); });
 
-std::vector<qint64> sentTimes(const QString& log) {
-    QFile file(log);
-    std::vector<qint64> times;
-    if (!file.open(QIODevice::ReadOnly))
-        return times;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (!line.isEmpty())
-            times.push_back(line.toLongLong());
-    return times;
-}
-
 double medianMs(std::vector<qint64> ns) {
     if (ns.empty())
         return 0;
@@ -170,56 +159,64 @@ double medianMs(std::vector<qint64> ns) {
     return static_cast<double>(ns[ns.size() / 2]) / 1e6;
 }
 
-// A balance streams 100 frames a second, as many as the ticks; the host's thread is held for
-// 2 s, and 2 s after that the frames must come within 20 ms of leaving the balance again. The
-// median is checked, so a moment of load on the machine does not count; a backlog left over
-// from the hold, however small, delays every frame.
-TEST(CommHeldThreadTest, ABacklogFromAHeldThreadClearsWithinTwoSeconds) {
+// A balance streams 100 frames a second, as many as the ticks, and the host's thread is held for
+// 2 s. Every frame must be delivered, and those that leave the balance 2 s to 2.5 s after the
+// hold ended must come within 20 ms of the earliest the cadence allows: of leaving, unless a busy
+// machine held the balance up and it sent frames together (the median, so that a moment of load
+// does not count; a backlog left over from the hold delays every frame).
+void heldThreadRun() {
     constexpr qint64 kHoldMs = 2000;
-    constexpr qint64 kRecoveryMs = 2000;
-    constexpr qint64 kCheckedMs = 500;
-    for (int run = 1; run <= 20; ++run) {
+    constexpr qint64 kRecoveryNs = 2'000'000'000;
+    constexpr qint64 kCheckedNs = 500'000'000;
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("sent.log"));
+    test::SimulatedBalance balance(0, {"--rate", "100", "--sent-log", log});
+    ASSERT_NE(balance.port(), 0);
+    balance.runAhead();
+    Deliveries events;
+    portlynx::Comm comm{portlynx::makeTransports, events};
+    openTo(comm, balance.port());
+    ASSERT_TRUE(comm.CommOpen());
+    comm.OutputData("C1\r\n", 0);
+    test::pumpFor(300);
+    const qint64 holdStarted = nowNs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
+    const qint64 holdEnded = nowNs();
+    test::pumpFor(static_cast<int>((kRecoveryNs + kCheckedNs) / 1'000'000));
+    comm.OutputData("C0\r\n", 0);
+    test::pumpFor(200);
+
+    // The acknowledgements of C1 and C0 are frames too; the readings are the rest.
+    const auto reading = [](const Frame& frame) { return !frame.data.startsWith('C'); };
+    const std::vector<qint64> sent = test::sentTimes(log);
+    const auto readings = [&] {
+        return static_cast<std::size_t>(
+            std::count_if(events.frames.begin(), events.frames.end(), reading));
+    };
+    test::waitUntil([&] { return readings() >= sent.size(); });
+    test::pumpFor(30);
+    ASSERT_GT(sent.size(), 450u);
+    ASSERT_EQ(readings(), sent.size()) << "every frame the balance sent is delivered";
+
+    const std::vector<qint64> earliest = test::earliestOneATick(sent, holdStarted, holdEnded);
+    std::vector<qint64> late;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < events.frames.size(); ++i) {
+        if (!reading(events.frames[i]))
+            continue;
+        const qint64 since = sent[k] - holdEnded;
+        if (since >= kRecoveryNs && since < kRecoveryNs + kCheckedNs)
+            late.push_back(events.atNs[i] - earliest[k]);
+        ++k;
+    }
+    ASSERT_FALSE(late.empty());
+    EXPECT_LE(medianMs(late), 20.0) << "after the hold frames come late for good";
+}
+
+TEST(CommHeldThreadTest, ABacklogFromAHeldThreadClearsWithinTwoSeconds) {
+    for (int run = 1; run <= 20 && !testing::Test::HasFailure(); ++run) {
         SCOPED_TRACE(testing::Message() << "run " << run);
-        QTemporaryDir folder;
-        const QString log = folder.filePath(QStringLiteral("sent.log"));
-        test::SimulatedBalance balance(0, {"--rate", "100", "--sent-log", log});
-        ASSERT_NE(balance.port(), 0);
-        Deliveries events;
-        portlynx::Comm comm{portlynx::makeTransports, events};
-        openTo(comm, balance.port());
-        ASSERT_TRUE(comm.CommOpen());
-        comm.OutputData("C1\r\n", 0);
-        test::pumpFor(300);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
-        const qint64 holdEnded = nowNs();
-        test::pumpFor(static_cast<int>(kRecoveryMs + kCheckedMs));
-        comm.OutputData("C0\r\n", 0);
-        test::pumpFor(200);
-
-        // The acknowledgements of C1 and C0 are frames too; the readings are the rest.
-        const auto reading = [](const Frame& frame) { return !frame.data.startsWith('C'); };
-        const std::vector<qint64> sent = sentTimes(log);
-        const auto readings = [&] {
-            return static_cast<std::size_t>(
-                std::count_if(events.frames.begin(), events.frames.end(), reading));
-        };
-        test::waitUntil([&] { return readings() >= sent.size(); });
-        test::pumpFor(30);
-        ASSERT_GT(sent.size(), 450u);
-        ASSERT_EQ(readings(), sent.size()) << "every frame the balance sent is delivered";
-
-        std::vector<qint64> late;
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < events.frames.size(); ++i) {
-            if (!reading(events.frames[i]))
-                continue;
-            const qint64 since = sent[k] - holdEnded;
-            if (since >= kRecoveryMs * 1'000'000 && since < (kRecoveryMs + kCheckedMs) * 1'000'000)
-                late.push_back(events.atNs[i] - sent[k]);
-            ++k;
-        }
-        ASSERT_FALSE(late.empty());
-        EXPECT_LE(medianMs(late), 20.0) << "after the hold frames come late for good";
+        heldThreadRun();
     }
 }
 

@@ -445,11 +445,12 @@ TEST_F(CommTest, TheReplyTimeOutNeverComesBeforeItsInterval) {
 
 // The polling keeps its cadence of one frame per 10 ms tick. Ticks that passed while the thread
 // was held are made up, at most 10 frames in one wake-up of the timer and the rest at the next,
-// which comes at once; a tick that found no frame is let go, so frames that come together later
-// come one a tick. The test's clock stands still between the moves it makes.
+// which comes at once; they stay owed for as long again as the hold lasted. A tick that found
+// no frame is let go, so frames that come together later come one a tick. The test's clock
+// stands still between the moves it makes.
 struct CadenceCase {
-    long long idleMs; // the clock when the polling has run a while with nothing to deliver
-    long long lateMs; // the clock when the frames are there
+    std::vector<long long> idleMs; // the clock while the polling runs with nothing to deliver
+    long long lateMs;              // the clock when the frames are there
     int frames;
     std::vector<std::size_t> framesPerWakeUp; // of every wake-up that delivers
 };
@@ -475,8 +476,10 @@ TEST_P(CommCadenceTest, TicksMissedWhileTheThreadWasHeldAreMadeUpAndEmptyTicksAr
         }
     };
     openSerial();
-    now = GetParam().idleMs;
-    runEventsFor(50);
+    for (const long long idle : GetParam().idleMs) {
+        now = idle;
+        runEventsFor(50);
+    }
     now = GetParam().lateMs;
     serial->incoming = QByteArray("A\r\n").repeated(GetParam().frames);
     runEventsFor(100);
@@ -494,12 +497,17 @@ TEST_P(CommCadenceTest, TicksMissedWhileTheThreadWasHeldAreMadeUpAndEmptyTicksAr
 INSTANTIATE_TEST_SUITE_P(Polling, CommCadenceTest,
                          ::testing::Values(
                              // A wake-up 30 ms late delivers the three frames of its ticks.
-                             CadenceCase{0, 30, 20, {3}},
+                             CadenceCase{{0}, 30, 20, {3}},
                              // A 10 s hold is made up in full, 10 frames per wake-up.
-                             CadenceCase{0, 10'000, 40, {10, 10, 10, 10}},
+                             CadenceCase{{0}, 10'000, 40, {10, 10, 10, 10}},
                              // The tick at 10 ms found no frame: the tick at 20 ms delivers one.
-                             CadenceCase{10, 20, 3, {1}},
-                             // A second's hold found no frame: the next tick delivers one.
-                             CadenceCase{1000, 1010, 20, {1}}));
+                             CadenceCase{{10}, 20, 3, {1}},
+                             // A second's hold whose frames come only after its wake-up looked.
+                             CadenceCase{{1000}, 1000, 20, {10, 10}},
+                             // A hold of 20 ms: its two ticks are kept for 20 ms, however often
+                             // the buffer is found empty meanwhile, ...
+                             CadenceCase{{0, 30, 40}, 40, 20, {2}},
+                             // ... and then let go.
+                             CadenceCase{{0, 30, 40, 50}, 60, 20, {1}}));
 
 } // namespace
