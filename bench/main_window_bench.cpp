@@ -1,8 +1,14 @@
 // The real main window, shown on the offscreen platform, storing what a balance sends on its own
 // (open loop): the simulated balance runs as its own process on a loopback port and, told "C1"
-// through the program's link, sends 100 frames a second until told "C0", whatever the program
-// does meanwhile, logging the moment each frame leaves. Three stores: the live store as the start
-// leaves it, and a series file of 1,000 and of 1,000,000 weighings opened through File > Open.
+// through the program's link, sends exactly 100 frames a second, paced by the clock, until told
+// "C0", whatever the program does meanwhile, logging the moment each frame leaves. Three stores:
+// the live store as the start leaves it, and a series file of 1,000 and of 1,000,000 weighings
+// opened through File > Open; and the live store with the program's thread held for 2 s, 5 s
+// into the run, as a long paint or a busy machine holds it. The balance stands in for a device
+// with a clock of its own, which no load on this machine holds up: it runs ahead of other
+// processes where the system allows it, and balance_late tells how often it was held all the same
+// (frames that come together are then delivered one per 10 ms tick, and at exactly the tick rate
+// such a backlog stays for as long as the balance sends).
 // Each frame goes the whole way: the socket layer, the communication control's 10 ms framing
 // poll, the frame processor, the row committed, the statistics, the grid and the chart's rows.
 // Printed per run (three runs per case; Google Benchmark adds their medians):
@@ -12,7 +18,14 @@
 //   p50_ms/p99_ms  from a frame leaving the balance to its row's commit, over all offered frames
 //                  (a frame not stored when the run ends counts as never stored: infinite);
 //   cpu_pct        the program's CPU time (user + system) while it was offered frames, in % of
-//                  one core; cpu_ms_per_weighing that time per stored weighing.
+//                  one core; cpu_ms_per_weighing that time per stored weighing;
+//   recovery_ms    with the hold: from the end of the hold to the leaving of the first frame
+//                  stored within 20 ms of leaving: the backlog it left is gone by then;
+//   p99_after_ms   with the hold: p99 over the frames that left 2 s or more after its end;
+//   balance_late   frames that left 10 ms or more after their time by the balance's clock;
+//   p99_cadence_ms p99 from the earliest the 10 ms cadence lets each frame come (frames that
+//                  left together spread one a tick, those of a hold made up as it ends) to its
+//                  row's commit: what the program adds beyond its link's cadence.
 #include "app/core/comm_control.h"
 #include "app/windows/program.h"
 #include "app/windows/startup.h"
@@ -22,6 +35,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/sent_log.h"
 #include "tests/support/simulated_balance.h"
 #include "tests/support/wait.h"
 
@@ -41,12 +55,17 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kFramesPerSecond = 100;
 constexpr int kOfferSeconds = 20;
+constexpr qint64 kFramePeriodNs = 1'000'000'000 / kFramesPerSecond;
+constexpr int kHoldStartMs = 5000;
+constexpr qint64 kRecoveredMs = 20;
+constexpr qint64 kRecoveryAllowedNs = 2'000'000'000;
 // How long the rows of frames still in the link may take to arrive after the balance stopped.
 constexpr int kDrainSeconds = 60;
 const QByteArray kCrLf = "\r\n";
@@ -79,17 +98,6 @@ double percentile(std::vector<double> values, double p) {
     return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-std::vector<qint64> sentTimes(const QString& log) {
-    QFile file(log);
-    std::vector<qint64> times;
-    if (!file.open(QIODevice::ReadOnly))
-        return times;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (!line.isEmpty())
-            times.push_back(line.toLongLong());
-    return times;
-}
-
 // A program folder with the built store, a simulated balance of its own on a loopback port, and
 // the program started in the folder with its link open to the balance; optionally a copy of a
 // series file opened through File > Open.
@@ -97,6 +105,7 @@ class RunningProgram {
 public:
     explicit RunningProgram(const QString& seriesFile = {})
         : m_balance(0, {"--rate", QString::number(kFramesPerSecond), "--sent-log", sentLog()}) {
+        m_balance.runAhead();
         QFile::copy(QStringLiteral(POMIAR_STORE_TEMPLATE), path("dane.mdb"));
         QFile(path("dane.mdb")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QDir(m_folder.path()).mkpath(QStringLiteral("Language"));
@@ -166,9 +175,38 @@ const SeriesFiles& seriesFiles() {
     return files;
 }
 
+// For each frame, how long after the moment given for it its row was committed; a frame not
+// stored counts as never stored.
+std::vector<double> msAfter(const std::vector<qint64>& moments,
+                            const std::vector<qint64>& committed) {
+    std::vector<double> ms;
+    for (std::size_t k = 0; k < moments.size(); ++k)
+        ms.push_back(k < committed.size() ? static_cast<double>(committed[k] - moments[k]) / 1e6
+                                          : std::numeric_limits<double>::infinity());
+    return ms;
+}
+
+// How the program came back from a hold of its thread that ended at holdEnded: when the first
+// frame that left after it was stored within 20 ms, and the p99 of those that left 2 s after it.
+void countRecovery(benchmark::State& run, const std::vector<qint64>& sent,
+                   const std::vector<double>& latencies, qint64 holdEnded) {
+    double recoveredMs = std::numeric_limits<double>::infinity();
+    std::vector<double> after;
+    for (std::size_t k = 0; k < sent.size(); ++k) {
+        const qint64 since = sent[k] - holdEnded;
+        if (since >= 0 && latencies[k] <= kRecoveredMs)
+            recoveredMs = std::min(recoveredMs, static_cast<double>(since) / 1e6);
+        if (since >= kRecoveryAllowedNs)
+            after.push_back(latencies[k]);
+    }
+    run.counters["recovery_ms"] = recoveredMs;
+    run.counters["p99_after_ms"] = percentile(after, 0.99);
+}
+
 void MainWindowOpenLoop(benchmark::State& run) {
     const bool series = run.range(0) != 0;
     const int seriesRows = static_cast<int>(run.range(1));
+    const int holdMs = static_cast<int>(run.range(2));
     RunningProgram program(series ? seriesFiles().of(seriesRows) : QString());
     if (!program.ok || (series && program.rows().RecordCount() != seriesRows)) {
         run.SkipWithError("the program did not start with its link and its series");
@@ -183,6 +221,14 @@ void MainWindowOpenLoop(benchmark::State& run) {
                 committed.insert(committed.end(), static_cast<std::size_t>(last - first + 1),
                                  nowNs());
             });
+        qint64 holdStarted = 0;
+        qint64 holdEnded = 0;
+        if (holdMs > 0)
+            QTimer::singleShot(kHoldStartMs, [&] {
+                holdStarted = nowNs();
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                holdEnded = nowNs();
+            });
         const double cpuBefore = cpuSeconds();
         const qint64 start = nowNs();
         program.send("C1");
@@ -192,16 +238,15 @@ void MainWindowOpenLoop(benchmark::State& run) {
         const double wall = (nowNs() - start) / 1e9;
         pumpFor(1000);
         const int storedSoon = rows.RecordCount() - before;
-        const std::vector<qint64> sent = sentTimes(program.sentLog());
+        const std::vector<qint64> sent = test::sentTimes(program.sentLog());
         test::waitUntil(
             [&] { return rows.RecordCount() - before >= static_cast<int>(sent.size()); },
             kDrainSeconds * 1000);
         QObject::disconnect(connection);
 
-        std::vector<double> latencies;
-        for (std::size_t k = 0; k < sent.size(); ++k)
-            latencies.push_back(k < committed.size() ? (committed[k] - sent[k]) / 1e6
-                                                     : std::numeric_limits<double>::infinity());
+        const std::vector<double> latencies = msAfter(sent, committed);
+        const std::vector<double> beyondCadence =
+            msAfter(test::earliestOneATick(sent, holdStarted, holdEnded), committed);
         const int stored = rows.RecordCount() - before;
         run.SetIterationTime(wall);
         run.counters["offered"] = static_cast<double>(sent.size());
@@ -209,16 +254,21 @@ void MainWindowOpenLoop(benchmark::State& run) {
         run.counters["backlog"] = static_cast<double>(sent.size()) - storedSoon;
         run.counters["p50_ms"] = percentile(latencies, 0.50);
         run.counters["p99_ms"] = percentile(latencies, 0.99);
+        run.counters["p99_cadence_ms"] = percentile(beyondCadence, 0.99);
         run.counters["cpu_pct"] = 100 * cpu / wall;
         run.counters["cpu_ms_per_weighing"] = stored > 0 ? 1000 * cpu / stored : 0;
+        run.counters["balance_late"] = test::framesLeftLate(sent, kFramePeriodNs);
+        if (holdMs > 0)
+            countRecovery(run, sent, latencies, holdEnded);
     }
 }
 
 BENCHMARK(MainWindowOpenLoop)
-    ->ArgNames({"series", "rows"})
-    ->Args({0, 0})
-    ->Args({1, 1000})
-    ->Args({1, 1000000})
+    ->ArgNames({"series", "rows", "hold_ms"})
+    ->Args({0, 0, 0})
+    ->Args({1, 1000, 0})
+    ->Args({1, 1000000, 0})
+    ->Args({0, 0, 2000})
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()

@@ -23,9 +23,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcComm, "portlynx.comm", QtWarningMsg)
 
 constexpr int kPollingIntervalMs = 10;
-// The most frames one wake-up of the timer delivers (a wake-up owed more comes again at once),
-// and the most ticks that found no frame are kept for frames that come later.
-constexpr long long kMostTicksAtOnce = 10;
+// The most frames one wake-up of the timer delivers; a wake-up owed more comes again at once.
+constexpr int kMostFramesAtOnce = 10;
 constexpr std::int32_t kMaxTimeOut = 65535;
 constexpr std::int16_t kStateTrue = -1;
 constexpr std::int16_t kStateFalse = 0;
@@ -48,18 +47,22 @@ template <typename Work> void Comm::onTimer(Work work) {
 
 Comm::Comm(const TransportFactory& makeTransports, CommEvents& events)
     : m_transports(makeTransports(*this)), m_events(events) {
-    // One shot, armed again for the next tick on the 10 ms cadence (see armPolling).
+    // One shot, armed again for the next tick on the 10 ms cadence (see armPolling); precise, so
+    // it never wakes before the tick it was armed for.
     TimerChechBuffer.setSingleShot(true);
+    TimerChechBuffer.setTimerType(Qt::PreciseTimer);
     TimerTimeOut.setSingleShot(true);
     TimerTimeOut.setTimerType(Qt::PreciseTimer);
     connect(&TimerChechBuffer, &QTimer::timeout, this, [this] {
         onTimer([this] {
-            const int due = pollingTicksDue();
-            if (m_CommSource == None) {
+            countTicksDue();
+            if (m_CommSource == None)
+                letTicksGo();
+            if (ticksOwed() == 0) {
                 armPolling(false);
                 return;
             }
-            for (int tick = 0; tick < due; ++tick) {
+            for (int frame = 0; frame < kMostFramesAtOnce && ticksOwed() > 0; ++frame) {
                 if (!CheckBuffer() || !TimerChechBuffer.isActive() || m_CommSource == None)
                     break;
             }
@@ -221,6 +224,9 @@ void Comm::OutputData(const QByteArray& strToSent, std::int32_t timeOut) {
         TimerTimeOut.start(timeOut);
 }
 
+// At most one frame per 10 ms tick, so frames that arrive together come one a tick, and a tick
+// that found no frame is not kept. Ticks missed while the thread was held are made up: kept to
+// one a tick, frames that come as fast as the ticks would each stay as late as the hold was long.
 bool Comm::CheckBuffer() {
     if (m_Delivering)
         return false;
@@ -230,47 +236,59 @@ bool Comm::CheckBuffer() {
         m_Buffer += transport().InputData();
         const std::int32_t n = CountFrames();
         if (n > 0) {
+            if (m_TickOwed)
+                m_TickOwed = false;
+            else
+                --m_HeldTicks;
             delivered = DeliverFrame(n);
-            m_DeliveredUpTo += kPollingIntervalMs;
         } else {
-            // Ticks that found no frame are kept, a few, for frames that come late: the
-            // transport takes in what arrived while the thread was held only after this tick.
-            m_DeliveredUpTo = std::max(m_DeliveredUpTo,
-                                       rt::TickCountMs() - kMostTicksAtOnce * kPollingIntervalMs);
+            letTicksGo();
         }
-        armPolling(delivered);
+        armPolling(delivered && ticksOwed() > 0);
     });
     return delivered;
 }
 
 void Comm::startPolling() {
-    const long long now = rt::TickCountMs();
-    m_NextTick = now + kPollingIntervalMs;
-    m_DeliveredUpTo = now;
+    m_NextTick = rt::TickCountMs() + kPollingIntervalMs;
+    m_TickOwed = false;
+    m_HeldTicks = 0;
     armPolling(false);
 }
 
-// After a frame, while ticks are still owed, the next wake-up comes at once (after the events
-// that wait); otherwise at the next tick of the cadence, however long the last one's work took.
-void Comm::armPolling(bool frameDelivered) {
-    const long long now = rt::TickCountMs();
-    if (frameDelivered && now - m_DeliveredUpTo >= kPollingIntervalMs) {
+// At once means after the events that wait; otherwise at the next tick of the cadence, however
+// long the last one's work took.
+void Comm::armPolling(bool atOnce) {
+    if (atOnce) {
         TimerChechBuffer.start(0);
         return;
     }
-    TimerChechBuffer.start(
-        static_cast<int>(std::clamp<long long>(m_NextTick - now, 0, kPollingIntervalMs)));
+    TimerChechBuffer.start(static_cast<int>(
+        std::clamp<long long>(m_NextTick - rt::TickCountMs(), 0, kPollingIntervalMs)));
 }
 
-// The cadence owes one frame per 10 ms tick since the polling started. A wake-up of the timer
-// may come late (a tick's work or the system held the thread, or frames came faster than
-// ticks for a while); it makes up the ticks owed, at most a few frames at once, at least one.
-int Comm::pollingTicksDue() {
+// The cadence owes one frame per 10 ms tick. A wake-up that comes a whole tick or more late
+// counts every tick that passed meanwhile: the thread was held, and those ticks are made up.
+void Comm::countTicksDue() {
     const long long now = rt::TickCountMs();
-    if (now >= m_NextTick)
-        m_NextTick += ((now - m_NextTick) / kPollingIntervalMs + 1) * kPollingIntervalMs;
-    const long long owed = (now - m_DeliveredUpTo) / kPollingIntervalMs;
-    return static_cast<int>(std::clamp(owed, 1LL, kMostTicksAtOnce));
+    if (now < m_NextTick)
+        return;
+    const long long missed = (now - m_NextTick) / kPollingIntervalMs;
+    m_NextTick += (missed + 1) * kPollingIntervalMs;
+    m_TickOwed = true;
+    if (missed > 0) {
+        m_HeldTicks += missed;
+        m_KeepHeldTicksUntil = std::max(m_KeepHeldTicksUntil, now + missed * kPollingIntervalMs);
+    }
+}
+
+// A tick that found no frame is let go. The ticks of a hold are kept for as long again as the
+// hold lasted: the transport takes in what arrived meanwhile only after the events that waited,
+// and a peer held back by a full connection sends the rest only once it runs again.
+void Comm::letTicksGo() {
+    m_TickOwed = false;
+    if (rt::TickCountMs() >= m_KeepHeldTicksUntil)
+        m_HeldTicks = 0;
 }
 
 bool Comm::DeliverFrame(std::int32_t framesCount) {

@@ -88,9 +88,13 @@ private:
     // True when a frame was delivered and taken from the buffer.
     bool CheckBuffer();
     void startPolling();
-    void armPolling(bool frameDelivered);
-    // How many frames this wake-up of the timer may deliver.
-    int pollingTicksDue();
+    // The next wake-up of the polling: at once, or at the next tick of the cadence.
+    void armPolling(bool atOnce);
+    // Adds the ticks of the cadence that came due since the last wake-up to those owed.
+    void countTicksDue();
+    // A check found no frame: the ticks owed are let go, those of a hold once their time is up.
+    void letTicksGo();
+    long long ticksOwed() const { return (m_TickOwed ? 1 : 0) + m_HeldTicks; }
     // Hands the frame at the head of the buffer to the host; false when the handler kept it.
     bool DeliverFrame(std::int32_t framesCount);
     // The open connection ends: the text its transport still holds is taken in and its complete
@@ -128,8 +132,11 @@ private:
     QTimer TimerTimeOut;
     // When the next tick of the 10 ms cadence is due, by the tick clock.
     long long m_NextTick = 0;
-    // The ticks of the cadence up to this time have each delivered a frame or were let go.
-    long long m_DeliveredUpTo = 0;
+    // The tick last due, when it has not yet delivered a frame, and the ticks that passed while
+    // the thread was held, kept until the time given or until each has delivered a frame.
+    bool m_TickOwed = false;
+    long long m_HeldTicks = 0;
+    long long m_KeepHeldTicksUntil = 0;
 };
 
 } // namespace portlynx

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -444,21 +443,21 @@ TEST_F(CommTest, TheReplyTimeOutNeverComesBeforeItsInterval) {
     EXPECT_EQ(events.timeOuts, (std::vector<std::pair<int, int>>{{100, 1}}));
 }
 
-// The polling keeps its cadence of one frame per 10 ms tick, counted from the opening of the
-// link: ticks that passed while the thread was held are made up, at most 10 frames in one
-// wake-up of the timer and the rest at the next, which comes at once; up to 10 ticks that found
-// no frame are made up by later ones. Frames offered as fast as the ticks come, a few at a time
-// or not, never fall behind for good.
+// The polling keeps its cadence of one frame per 10 ms tick. Ticks that passed while the thread
+// was held are made up, at most 10 frames in one wake-up of the timer and the rest at the next,
+// which comes at once; they stay owed for as long again as the hold lasted. A tick that found
+// no frame is let go, so frames that come together later come one a tick. The test's clock
+// stands still between the moves it makes.
 struct CadenceCase {
-    long long idleMs; // the clock when the polling has run a while with nothing to deliver
-    long long lateMs; // the clock when the frames are there
+    std::vector<long long> idleMs; // the clock while the polling runs with nothing to deliver
+    long long lateMs;              // the clock when the frames are there
     int frames;
-    std::vector<std::size_t> framesPerWakeUp; // of the first wake-ups that deliver
+    std::vector<std::size_t> framesPerWakeUp; // of every wake-up that delivers
 };
 
 class CommCadenceTest : public CommTest, public ::testing::WithParamInterface<CadenceCase> {};
 
-TEST_P(CommCadenceTest, TheTicksThatDeliveredNoFrameAreMadeUp) {
+TEST_P(CommCadenceTest, TicksMissedWhileTheThreadWasHeldAreMadeUpAndEmptyTicksAreNot) {
     long long now = 0;
     rt::setTickClockForTests([&] { return now; });
     // A wake-up's frames come without a return to the event loop; a call queued at the first of
@@ -477,32 +476,38 @@ TEST_P(CommCadenceTest, TheTicksThatDeliveredNoFrameAreMadeUp) {
         }
     };
     openSerial();
-    now = GetParam().idleMs;
-    runEventsFor(50);
+    for (const long long idle : GetParam().idleMs) {
+        now = idle;
+        runEventsFor(50);
+    }
     now = GetParam().lateMs;
     serial->incoming = QByteArray("A\r\n").repeated(GetParam().frames);
-    const std::vector<std::size_t>& expected = GetParam().framesPerWakeUp;
-    const bool delivered =
-        waitForFrames(std::accumulate(expected.begin(), expected.end(), std::size_t{0}) + 1);
+    runEventsFor(100);
     rt::setTickClockForTests({});
-    ASSERT_TRUE(delivered);
     std::vector<std::size_t> framesPerWakeUp;
-    for (int w = wakeUpOfFrame.front(); framesPerWakeUp.size() < expected.size(); ++w)
-        framesPerWakeUp.push_back(
-            static_cast<std::size_t>(std::count(wakeUpOfFrame.begin(), wakeUpOfFrame.end(), w)));
-    EXPECT_EQ(framesPerWakeUp, expected);
+    for (auto frame = wakeUpOfFrame.begin(); frame != wakeUpOfFrame.end();) {
+        const auto next =
+            std::find_if(frame, wakeUpOfFrame.end(), [&](int w) { return w != *frame; });
+        framesPerWakeUp.push_back(static_cast<std::size_t>(next - frame));
+        frame = next;
+    }
+    EXPECT_EQ(framesPerWakeUp, GetParam().framesPerWakeUp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Polling, CommCadenceTest,
                          ::testing::Values(
                              // A wake-up 30 ms late delivers the three frames of its ticks.
-                             CadenceCase{0, 30, 20, {3}},
-                             // A 10 s block is made up in full, 10 frames per wake-up.
-                             CadenceCase{0, 10'000, 40, {10, 10, 10}},
-                             // The tick at 10 ms found no frame: the tick at 20 ms delivers
-                             // two.
-                             CadenceCase{10, 20, 3, {2}},
-                             // After a quiet second ten frames come at once, then one a tick.
-                             CadenceCase{1000, 1000, 20, {10, 1, 1}}));
+                             CadenceCase{{0}, 30, 20, {3}},
+                             // A 10 s hold is made up in full, 10 frames per wake-up.
+                             CadenceCase{{0}, 10'000, 40, {10, 10, 10, 10}},
+                             // The tick at 10 ms found no frame: the tick at 20 ms delivers one.
+                             CadenceCase{{10}, 20, 3, {1}},
+                             // A second's hold whose frames come only after its wake-up looked.
+                             CadenceCase{{1000}, 1000, 20, {10, 10}},
+                             // A hold of 20 ms: its two ticks are kept for 20 ms, however often
+                             // the buffer is found empty meanwhile, ...
+                             CadenceCase{{0, 30, 40}, 40, 20, {2}},
+                             // ... and then let go.
+                             CadenceCase{{0, 30, 40, 50}, 60, 20, {1}}));
 
 } // namespace

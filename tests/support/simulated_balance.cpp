@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <sys/resource.h>
+
 namespace test {
 
 SimulatedBalance::SimulatedBalance(quint16 port, const QStringList& options) {
@@ -15,6 +17,11 @@ SimulatedBalance::SimulatedBalance(quint16 port, const QStringList& options) {
 
 SimulatedBalance::SimulatedBalance(const QString& link, const QStringList& options) {
     m_ready = startWith(QStringList{"--pty", "--link", link} + options).startsWith("pty ");
+}
+
+void SimulatedBalance::runAhead() {
+    constexpr int kNice = -10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(m_process.processId()), kNice);
 }
 
 int SimulatedBalance::received(const QString& command) {

@@ -1,6 +1,5 @@
 #include "tools/balance-sim/balance_session.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace balance_sim {
@@ -13,11 +12,9 @@ BalanceSession::BalanceSession(const BalanceSettings& settings, const SessionTim
     m_sendTimer.setSingleShot(true);
     m_sendTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_sendTimer, &QTimer::timeout, this, &BalanceSession::sendDue);
+    m_streamTimer.setSingleShot(true);
     m_streamTimer.setTimerType(Qt::PreciseTimer);
-    m_streamTimer.setInterval(
-        std::max(1, static_cast<int>(std::lround(1000.0 / timing.framesPerSecond))));
-    connect(&m_streamTimer, &QTimer::timeout, this,
-            [this] { enqueue(m_protocol.streamFrame(), m_clock.elapsed(), true); });
+    connect(&m_streamTimer, &QTimer::timeout, this, &BalanceSession::streamDue);
 }
 
 void BalanceSession::receive(const QByteArray& bytes) {
@@ -28,10 +25,26 @@ void BalanceSession::receive(const QByteArray& bytes) {
 }
 
 void BalanceSession::followStreaming() {
-    if (m_protocol.streaming() && !m_streamTimer.isActive())
-        m_streamTimer.start();
-    else if (!m_protocol.streaming())
+    if (m_protocol.streaming() && !m_streamTimer.isActive()) {
+        m_streamStartNs = m_clock.nsecsElapsed();
+        m_streamedFrames = 0;
+        streamDue();
+    } else if (!m_protocol.streaming()) {
         m_streamTimer.stop();
+    }
+}
+
+void BalanceSession::streamDue() {
+    const double periodNs = 1e9 / m_timing.framesPerSecond;
+    const auto dueNs = [&](qint64 frame) {
+        return m_streamStartNs + std::llround(static_cast<double>(frame) * periodNs);
+    };
+    while (dueNs(m_streamedFrames + 1) <= m_clock.nsecsElapsed()) {
+        ++m_streamedFrames;
+        enqueue(m_protocol.streamFrame(), m_clock.elapsed(), true);
+    }
+    const qint64 waitNs = dueNs(m_streamedFrames + 1) - m_clock.nsecsElapsed();
+    m_streamTimer.start(static_cast<int>((waitNs + 999'999) / 1'000'000));
 }
 
 void BalanceSession::enqueue(const QByteArray& bytes, qint64 dueMs, bool streamed) {

@@ -39,6 +39,8 @@ private:
     void enqueue(const QByteArray& bytes, qint64 dueMs, bool streamed = false);
     void sendDue();
     void followStreaming();
+    // Queues every frame of the stream whose time has come and waits for the next one's.
+    void streamDue();
 
     BalanceProtocol m_protocol;
     SessionTiming m_timing;
@@ -50,6 +52,10 @@ private:
     std::deque<Pending> m_queue;
     QTimer m_sendTimer;
     QTimer m_streamTimer;
+    // The stream's frame n is due n periods after it started, by the clock: a late wake-up
+    // sends the frames it missed, so the rate holds exactly however the timer wakes.
+    qint64 m_streamStartNs = 0;
+    qint64 m_streamedFrames = 0;
 };
 
 } // namespace balance_sim

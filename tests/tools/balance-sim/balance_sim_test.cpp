@@ -12,10 +12,12 @@
 #include <QTcpSocket>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 using namespace balance_sim;
 
@@ -156,6 +158,35 @@ TEST(BalanceSim, LogsTheMomentEachStreamedFrameLeavesAndNothingElse) {
     EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
     EXPECT_GE(times.front(), before);
     EXPECT_LE(times.back(), after);
+}
+
+// The stream keeps its rate by the clock: frames whose time passed while the simulator could
+// not run (stopped here for 200 ms, as a busy machine holds a process) leave as soon as it runs
+// again, so a receiver gets exactly the rate over any span.
+TEST(BalanceSim, AStreamThatWasHeldUpSendsTheFramesItOwes) {
+    test::TempFolder folder;
+    const QString log = folder.filePath("sent.log");
+    Simulator simulator(QStringList{"--tcp", "0", "--rate", "100", "--sent-log", log} +
+                        kSeededArguments);
+    Client client(listeningPort(simulator));
+    ASSERT_TRUE(client.connected());
+    client.send("C1\r\n");
+    test::pumpFor(300);
+    const auto pid = static_cast<pid_t>(simulator.process().processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    test::pumpFor(300);
+    client.send("C0\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return client.received().endsWith("C0\r\n"); }));
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> stamps = file.readAll().trimmed().split('\n');
+    ASSERT_GE(stamps.size(), 50);
+    const qint64 spanNs = stamps.back().toLongLong() - stamps.front().toLongLong();
+    // One frame per period from the first to the last: none was left out.
+    EXPECT_GE(stamps.size() - 1, spanNs / 10'000'000 - 1);
 }
 
 TEST(BalanceSim, DelaysEachReplyByTheReplyDelay) {

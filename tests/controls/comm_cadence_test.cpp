@@ -1,0 +1,223 @@
+// The control's frame cadence over its own TCP transport and a real peer: frames that arrive
+// together come one per 10 ms tick, and frames that queued while the host's thread was held are
+// all delivered, after which frames come within a tick or two of their arrival again.
+#include "controls/comm.h"
+#include "controls/default_transports.h"
+
+#include "tests/support/loopback_peer.h"
+#include "tests/support/sent_log.h"
+#include "tests/support/simulated_balance.h"
+#include "tests/support/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The system's monotonic clock, which the simulated balance's log of sent frames reads too.
+qint64 nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct Frame {
+    QByteArray data;
+    std::int32_t framesCount;
+    std::int32_t bufferCount;
+    bool operator==(const Frame&) const = default;
+};
+
+// Every frame delivered, with the moment it reached the host.
+class Deliveries : public portlynx::CommEvents {
+public:
+    void OnComm(const QByteArray& frameData, std::int32_t framesCount, std::int32_t bufferCount,
+                bool&) override {
+        frames.push_back({frameData, framesCount, bufferCount});
+        atNs.push_back(nowNs());
+    }
+    void ErrorComm(std::int32_t, const QString&, std::int32_t) override {}
+    void TimeOut(std::int32_t, std::int32_t) override {}
+    void CommIsOpen(bool) override {}
+    void IncorrectFrames() override {}
+
+    void clear() {
+        frames.clear();
+        atNs.clear();
+    }
+
+    std::vector<Frame> frames;
+    std::vector<qint64> atNs;
+};
+
+// The longest time the event loop went without running a 1 ms timer while it was watched: a
+// longer one means the thread itself was held, and the control may rightly make up ticks.
+class LoopWatch {
+public:
+    LoopWatch() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longestMs = std::max(m_longestMs, m_sinceLast.restart()); });
+        m_sinceLast.start();
+        m_timer.start(1);
+    }
+    bool held() const { return m_longestMs > 7; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceLast;
+    qint64 m_longestMs = 0;
+};
+
+void openTo(portlynx::Comm& comm, quint16 port) {
+    comm.SetCommSource(portlynx::TCP);
+    comm.SetNetRemoteHost(QStringLiteral("127.0.0.1"));
+    comm.SetNetRemotePort(port);
+    comm.SetCommOpen(true);
+}
+
+// Frames that a peer writes at once, and what the host must get of them, one per tick.
+struct Burst {
+    const char* name;
+    QByteArray text;
+    std::vector<Frame> frames;
+};
+
+// k frames "F1" CR LF to "Fk" CR LF, and the host's view of each as it is delivered.
+Burst burstOf(int k) {
+    Burst burst{"", {}, {}};
+    std::vector<QByteArray> parts;
+    for (int i = 1; i <= k; ++i) {
+        parts.push_back("F" + QByteArray::number(i) + "\r\n");
+        burst.text += parts.back();
+    }
+    qsizetype left = burst.text.size();
+    for (int i = 0; i < k; ++i) {
+        burst.frames.push_back({parts[i], k - i, static_cast<std::int32_t>(left)});
+        left -= parts[i].size();
+    }
+    return burst;
+}
+
+void PrintTo(const Burst& burst, std::ostream* out) {
+    *out << burst.name;
+}
+
+class CommBurstTest : public ::testing::TestWithParam<Burst> {};
+
+TEST_P(CommBurstTest, FramesThatArriveTogetherComeOnePerTick) {
+    test::LoopbackPeer peer;
+    Deliveries events;
+    portlynx::Comm comm{portlynx::makeTransports, events};
+    openTo(comm, peer.port());
+    QTcpSocket* client = peer.waitForClient();
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(comm.CommOpen());
+    const Burst& burst = GetParam();
+    // A run in which the thread was held proves nothing about the cadence; it is tried again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        test::pumpFor(50);
+        events.clear();
+        const LoopWatch watch;
+        client->write(burst.text);
+        client->flush();
+        test::waitUntil([&] { return events.frames.size() >= burst.frames.size(); });
+        test::pumpFor(30);
+        if (watch.held())
+            continue;
+        EXPECT_EQ(events.frames, burst.frames);
+        // A tick on time after one up to 7 ms late still comes 2 ms or more after it.
+        std::vector<std::size_t> sameTick;
+        for (std::size_t i = 1; i < events.atNs.size(); ++i)
+            if (events.atNs[i] - events.atNs[i - 1] < 2'000'000)
+                sameTick.push_back(i + 1);
+        EXPECT_EQ(sameTick, std::vector<std::size_t>{}) << "frames that came with the one before";
+        return;
+    }
+    FAIL() << "the thread was held in every attempt";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polling, CommBurstTest,
+    ::testing::Values(Burst{"TwoFrames", "A\r\nB\r\n", {{"A\r\n", 2, 6}, {"B\r\n", 1, 3}}},
+                      Burst{"FiveFrames", burstOf(5).text, burstOf(5).frames},
+                      Burst{"ThirtyFrames", burstOf(30).text, burstOf(30).frames}),
+    [](const ::testing::TestParamInfo<Burst>& info) { return std::string(info.param.name); });
+
+double medianMs(std::vector<qint64> ns) {
+    if (ns.empty())
+        return 0;
+    std::nth_element(ns.begin(), ns.begin() + static_cast<std::ptrdiff_t>(ns.size() / 2), ns.end());
+    return static_cast<double>(ns[ns.size() / 2]) / 1e6;
+}
+
+// A balance streams 100 frames a second, as many as the ticks, and the host's thread is held for
+// 2 s. Every frame must be delivered, and those that leave the balance 2 s to 2.5 s after the
+// hold ended must come within 20 ms of the earliest the cadence allows: of leaving, unless a busy
+// machine held the balance up and it sent frames together (the median, so that a moment of load
+// does not count; a backlog left over from the hold delays every frame).
+void heldThreadRun() {
+    constexpr qint64 kHoldMs = 2000;
+    constexpr qint64 kRecoveryNs = 2'000'000'000;
+    constexpr qint64 kCheckedNs = 500'000'000;
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("sent.log"));
+    test::SimulatedBalance balance(0, {"--rate", "100", "--sent-log", log});
+    ASSERT_NE(balance.port(), 0);
+    balance.runAhead();
+    Deliveries events;
+    portlynx::Comm comm{portlynx::makeTransports, events};
+    openTo(comm, balance.port());
+    ASSERT_TRUE(comm.CommOpen());
+    comm.OutputData("C1\r\n", 0);
+    test::pumpFor(300);
+    const qint64 holdStarted = nowNs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
+    const qint64 holdEnded = nowNs();
+    test::pumpFor(static_cast<int>((kRecoveryNs + kCheckedNs) / 1'000'000));
+    comm.OutputData("C0\r\n", 0);
+    test::pumpFor(200);
+
+    // The acknowledgements of C1 and C0 are frames too; the readings are the rest.
+    const auto reading = [](const Frame& frame) { return !frame.data.startsWith('C'); };
+    const std::vector<qint64> sent = test::sentTimes(log);
+    const auto readings = [&] {
+        return static_cast<std::size_t>(
+            std::count_if(events.frames.begin(), events.frames.end(), reading));
+    };
+    test::waitUntil([&] { return readings() >= sent.size(); });
+    test::pumpFor(30);
+    ASSERT_GT(sent.size(), 450u);
+    ASSERT_EQ(readings(), sent.size()) << "every frame the balance sent is delivered";
+
+    const std::vector<qint64> earliest = test::earliestOneATick(sent, holdStarted, holdEnded);
+    std::vector<qint64> late;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < events.frames.size(); ++i) {
+        if (!reading(events.frames[i]))
+            continue;
+        const qint64 since = sent[k] - holdEnded;
+        if (since >= kRecoveryNs && since < kRecoveryNs + kCheckedNs)
+            late.push_back(events.atNs[i] - earliest[k]);
+        ++k;
+    }
+    ASSERT_FALSE(late.empty());
+    EXPECT_LE(medianMs(late), 20.0) << "after the hold frames come late for good";
+}
+
+TEST(CommHeldThreadTest, ABacklogFromAHeldThreadClearsWithinTwoSeconds) {
+    for (int run = 1; run <= 20 && !testing::Test::HasFailure(); ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        heldThreadRun();
+    }
+}
+
+} // namespace

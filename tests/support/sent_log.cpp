@@ -1,0 +1,41 @@
+#include "tests/support/sent_log.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace test {
+
+std::vector<qint64> sentTimes(const QString& log) {
+    QFile file(log);
+    std::vector<qint64> times;
+    if (!file.open(QIODevice::ReadOnly))
+        return times;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty())
+            times.push_back(line.toLongLong());
+    return times;
+}
+
+int framesLeftLate(const std::vector<qint64>& sent, qint64 periodNs) {
+    int late = 0;
+    for (std::size_t k = 0; k < sent.size(); ++k)
+        if (sent[k] - sent.front() - static_cast<qint64>(k) * periodNs >= periodNs)
+            ++late;
+    return late;
+}
+
+std::vector<qint64> earliestOneATick(const std::vector<qint64>& sent, qint64 heldFrom,
+                                     qint64 heldUntil) {
+    constexpr qint64 kTickNs = 10'000'000;
+    std::vector<qint64> earliest;
+    qint64 previous = 0;
+    for (const qint64 at : sent) {
+        const bool held = at >= heldFrom && at < heldUntil;
+        previous = held ? heldUntil : std::max(at, previous + kTickNs);
+        earliest.push_back(previous);
+    }
+    return earliest;
+}
+
+} // namespace test
