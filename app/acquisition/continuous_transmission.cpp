@@ -41,9 +41,6 @@ constexpr int kModeOnImage = 23;
 constexpr int kModeOffImage = 21;
 constexpr std::int16_t kLastFramesWaitMs = 200;
 
-const QStringList kAcknowledgements = {QStringLiteral("C0"), QStringLiteral("C1"),
-                                       QStringLiteral("S0"), QStringLiteral("S1")};
-
 // The progress bar takes no range of one value or less, so fewer than two frames fail here.
 struct TooFewFrames {};
 
@@ -52,12 +49,22 @@ struct Weighing {
     QString unit;
 };
 
+// Whether the frame holds one of the balance's acknowledgements "C0", "C1", "S0" and "S1"
+// anywhere, found in one pass.
+bool holdsAcknowledgement(QStringView frame) {
+    for (qsizetype i = 0; i + 1 < frame.size(); ++i) {
+        if ((frame[i] == u'C' || frame[i] == u'S') &&
+            (frame[i + 1] == u'0' || frame[i + 1] == u'1'))
+            return true;
+    }
+    return false;
+}
+
 // The weighing of one buffered frame, read by position: the sign in column 1, the magnitude in
 // columns 4 to 18 of the text cleaned of "SI" and "?", the unit in its last four. Nothing for
 // the balance's acknowledgements, its error replies and empty lines.
 std::optional<Weighing> weighingOf(QStringView frame) {
-    if (std::any_of(kAcknowledgements.begin(), kAcknowledgements.end(),
-                    [&](const QString& ack) { return frame.contains(ack); }))
+    if (holdsAcknowledgement(frame))
         return std::nullopt;
     const QString s = frame.toString().remove(QStringLiteral("SI")).remove(u'?');
     double mass = LeadingNumber(s.mid(3, 15));

@@ -311,7 +311,7 @@ Statement::~Statement() {
 
 void Statement::bind(int position, const QVariant& value) {
     int rc = SQLITE_OK;
-    if (value.isNull() || !value.isValid()) {
+    if (value.isNull()) {
         rc = sqlite3_bind_null(m_statement, position);
     } else {
         switch (value.typeId()) {
