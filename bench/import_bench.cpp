@@ -2,7 +2,10 @@
 // empty or holding 100,000 weighings, with the progress window, the statistics and the grid's
 // data control following. The baseline (RawBulkInsert) is plain code reading the same buffers
 // and inserting the same rows into the same table with one prepared statement in one
-// transaction, in the same run.
+// transaction, in the same run. On a busy machine, instruction counts compare the two
+// repeatably: valgrind --tool=callgrind with
+// --toggle-collect='ContinuousTransmission::DodajPomiary()' for the import and
+// --toggle-collect='(anonymous namespace)::insertFrames*' for the baseline.
 #include "app/acquisition/continuous_transmission.h"
 #include "app/acquisition/link_commands.h"
 #include "app/core/pasek.h"
@@ -110,15 +113,61 @@ int digits(QStringView text, qsizetype at, qsizetype count) {
 // from columns 4 to 18 of the frame without "SI" and "?" and the unit from its last four
 // columns; reading the date text ("yyyy-MM-dd") and the time text ("hh:mm:ss") into time stamps
 // and the seconds since the series start; and inserting every row with one prepared statement
-// in one transaction into table pomiary of a copy of the same built store (its schema and
-// index), numbered after the rows already there.
+// in one transaction, numbered after the `before` rows already there. Gives the last number.
+// Kept out of line, so that an instruction count can take it alone.
+[[gnu::noinline]] int insertFrames(sqlite3* db, sqlite3_stmt* insert, const Buffers& buffers, int before) {
+    const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    qsizetype f = 0, d = 0, t = 0;
+    int lp = before;
+    for (int i = 0; f < buffers.frames.size(); ++i) {
+        const QStringView frame = nextLine(buffers.frames, f);
+        const QStringView date = nextLine(buffers.dates, d);
+        const QStringView time = nextLine(buffers.times, t);
+        if (frame.contains(u"C0") || frame.contains(u"C1") || frame.contains(u"S0") ||
+            frame.contains(u"S1"))
+            continue;
+        QString cleaned = frame.toString();
+        cleaned.remove(QStringLiteral("SI")).remove(u'?');
+        const QByteArray field = cleaned.mid(3, 15).toLatin1();
+        double mass = std::strtod(field.constData(), nullptr);
+        if (frame.startsWith(u'-'))
+            mass = -mass;
+        const QByteArray unit = cleaned.right(4).trimmed().toUtf8();
+        if (cleaned.isEmpty() || unit == "ES" || cleaned.contains(QStringLiteral("ES")))
+            continue;
+        const double day = static_cast<double>(
+            QDate(digits(date, 0, 4), digits(date, 5, 2), digits(date, 8, 2)).toJulianDay() -
+            dayZero);
+        const double timeOfDay =
+            (digits(time, 0, 2) * 3600 + digits(time, 3, 2) * 60 + digits(time, 6, 2)) / 86400.0;
+        const std::string lpTekst = std::to_string(i + 1);
+        sqlite3_bind_int(insert, 1, ++lp);
+        sqlite3_bind_double(insert, 2, day);
+        sqlite3_bind_double(insert, 3, timeOfDay);
+        sqlite3_bind_double(insert, 4, mass);
+        sqlite3_bind_text(insert, 5, unit.constData(), static_cast<int>(unit.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 6, lpTekst.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(
+            insert, 7,
+            std::max(0, static_cast<int>(
+                            std::floor((day + timeOfDay - buffers.seriesStart) * 86400.0 + 0.5))));
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return lp;
+}
+
+// The baseline: insertFrames into table pomiary of a copy of the same built store (its schema
+// and index).
 void RawBulkInsert(benchmark::State& run) {
     const int before = static_cast<int>(run.range(0));
     bench::FilledFolder folder;
     if (before == 0)
         dropRowsAfter(folder.dane, 0);
     const Buffers buffers = bufferedInput(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
-    const double seriesStart = buffers.seriesStart;
     sqlite3* db = nullptr;
     sqlite3_open(folder.dane.toUtf8().constData(), &db);
     sqlite3_stmt* insert = nullptr;
@@ -126,48 +175,8 @@ void RawBulkInsert(benchmark::State& run) {
                        "INSERT INTO pomiary (Lp, data, Godzina, Masa, Jm, LpTekst, Nr_wagi, "
                        "Timer) VALUES (?, ?, ?, ?, ?, ?, '1', ?)",
                        -1, &insert, nullptr);
-    const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
     for (auto _ : run) {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        qsizetype f = 0, d = 0, t = 0;
-        int lp = before;
-        for (int i = 0; f < buffers.frames.size(); ++i) {
-            const QStringView frame = nextLine(buffers.frames, f);
-            const QStringView date = nextLine(buffers.dates, d);
-            const QStringView time = nextLine(buffers.times, t);
-            if (frame.contains(u"C0") || frame.contains(u"C1") || frame.contains(u"S0") ||
-                frame.contains(u"S1"))
-                continue;
-            QString cleaned = frame.toString();
-            cleaned.remove(QStringLiteral("SI")).remove(u'?');
-            const QByteArray field = cleaned.mid(3, 15).toLatin1();
-            double mass = std::strtod(field.constData(), nullptr);
-            if (frame.startsWith(u'-'))
-                mass = -mass;
-            const QByteArray unit = cleaned.right(4).trimmed().toUtf8();
-            if (cleaned.isEmpty() || unit == "ES" || cleaned.contains(QStringLiteral("ES")))
-                continue;
-            const double day = static_cast<double>(
-                QDate(digits(date, 0, 4), digits(date, 5, 2), digits(date, 8, 2)).toJulianDay() -
-                dayZero);
-            const double timeOfDay =
-                (digits(time, 0, 2) * 3600 + digits(time, 3, 2) * 60 + digits(time, 6, 2)) /
-                86400.0;
-            const std::string lpTekst = std::to_string(i + 1);
-            sqlite3_bind_int(insert, 1, ++lp);
-            sqlite3_bind_double(insert, 2, day);
-            sqlite3_bind_double(insert, 3, timeOfDay);
-            sqlite3_bind_double(insert, 4, mass);
-            sqlite3_bind_text(insert, 5, unit.constData(), static_cast<int>(unit.size()),
-                              SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 6, lpTekst.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(insert, 7,
-                             std::max(0, static_cast<int>(std::floor(
-                                             (day + timeOfDay - seriesStart) * 86400.0 + 0.5))));
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const int lp = insertFrames(db, insert, buffers, before);
         run.PauseTiming();
         if (lp != before + kFrames)
             run.SkipWithError("the baseline did not write every frame");

@@ -2,8 +2,9 @@
 // from a copy of the built program folder, its link set to TCP towards a loopback listener, on
 // the offscreen platform (or the display the bench runs on). The program reports its shown main
 // window on its standard output (its end-to-end mode) and ends; the time to that report is
-// measured, the end is not. The baseline is a trivial Qt Widgets program (trivial_window.cpp):
-// the same process start and Qt start-up, one main window shown and reported the same way.
+// measured, the end is not. The baseline is a plain Qt Widgets program (trivial_window.cpp):
+// the same process start and Qt start-up, a main window with a menu bar, a toolbar and a table
+// view (so the fonts are loaded, as for any window with a menu) shown and reported the same way.
 #include "bench/ratio_reporter.h"
 #include "platform/automation/automation.h"
 #include "tests/support/program_folder_copy.h"

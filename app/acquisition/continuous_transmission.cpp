@@ -41,9 +41,6 @@ constexpr int kModeOnImage = 23;
 constexpr int kModeOffImage = 21;
 constexpr std::int16_t kLastFramesWaitMs = 200;
 
-const QStringList kAcknowledgements = {QStringLiteral("C0"), QStringLiteral("C1"),
-                                       QStringLiteral("S0"), QStringLiteral("S1")};
-
 // The progress bar takes no range of one value or less, so fewer than two frames fail here.
 struct TooFewFrames {};
 
@@ -52,14 +49,24 @@ struct Weighing {
     QString unit;
 };
 
+// Whether the frame holds one of the balance's acknowledgements "C0", "C1", "S0" and "S1"
+// anywhere, found in one pass.
+bool holdsAcknowledgement(QStringView frame) {
+    for (qsizetype i = 0; i + 1 < frame.size(); ++i) {
+        if ((frame[i] == u'C' || frame[i] == u'S') &&
+            (frame[i + 1] == u'0' || frame[i + 1] == u'1'))
+            return true;
+    }
+    return false;
+}
+
 // The weighing of one buffered frame, read by position: the sign in column 1, the magnitude in
 // columns 4 to 18 of the text cleaned of "SI" and "?", the unit in its last four. Nothing for
 // the balance's acknowledgements, its error replies and empty lines.
-std::optional<Weighing> weighingOf(const QString& frame) {
-    if (std::any_of(kAcknowledgements.begin(), kAcknowledgements.end(),
-                    [&](const QString& ack) { return frame.contains(ack); }))
+std::optional<Weighing> weighingOf(QStringView frame) {
+    if (holdsAcknowledgement(frame))
         return std::nullopt;
-    const QString s = QString(frame).remove(QStringLiteral("SI")).remove(u'?');
+    const QString s = frame.toString().remove(QStringLiteral("SI")).remove(u'?');
     double mass = LeadingNumber(s.mid(3, 15));
     if (frame.startsWith(u'-'))
         mass = -mass;
@@ -76,7 +83,7 @@ db::Recordset& rowsOf(db::DataControl& control) {
     return *rows;
 }
 
-const QString& entry(const QStringList& list, qsizetype i) {
+QStringView entry(const QList<QStringView>& list, qsizetype i) {
     if (i >= list.size())
         rt::raise(rt::kSubscriptOutOfRange);
     return list[i];
@@ -86,10 +93,10 @@ const QString& entry(const QStringList& list, qsizetype i) {
 // and the date seldom changes, so a text like the one before is not read again.
 class StampTexts {
 public:
-    double stamp(const QString& text) {
+    double stamp(QStringView text) {
         if (text != m_text) {
-            m_stamp = db::toStored(text, db::dbDate).toDouble();
-            m_text = text;
+            m_text = text.toString();
+            m_stamp = db::toStored(m_text, db::dbDate).toDouble();
         }
         return m_stamp;
     }
@@ -204,9 +211,15 @@ void ContinuousTransmission::DodajPomiary() {
     try {
         Pasek& pasek = m_pasek.get();
         m_window.RepaintWindow();
-        const QStringList frames = m_state.BuforRamek.split(kCrLf);
-        const QStringList dates = m_state.BuforDat.split(kCrLf);
-        const QStringList times = m_state.BuforCzasow.split(kCrLf);
+        // The lists point into copies of the buffers: frames that arrive while the import pumps
+        // messages extend the buffers, never these texts.
+        const QString frameText = m_state.BuforRamek;
+        const QString dateText = m_state.BuforDat;
+        const QString timeText = m_state.BuforCzasow;
+        const QString lineEnd = kCrLf;
+        const QList<QStringView> frames = QStringView(frameText).split(lineEnd);
+        const QList<QStringView> dates = QStringView(dateText).split(lineEnd);
+        const QList<QStringView> times = QStringView(timeText).split(lineEnd);
         if (!m_state.BuforRamek.isEmpty()) {
             pasek.setCaption(QStringLiteral("Dodawanie do bazy danych"));
             if (frames.size() - 1 < 2)
@@ -242,8 +255,9 @@ void ContinuousTransmission::DodajPomiary() {
     ui::setMousePointer(ui::vbDefault);
 }
 
-void ContinuousTransmission::importFrames(const QStringList& frames, const QStringList& dates,
-                                          const QStringList& times) {
+void ContinuousTransmission::importFrames(const QList<QStringView>& frames,
+                                          const QList<QStringView>& dates,
+                                          const QList<QStringView>& times) {
     db::Recordset& rows = rowsOf(m_data.Adodc1);
     int lp = 1;
     if (rows.RecordCount() > 0) {
@@ -253,6 +267,19 @@ void ContinuousTransmission::importFrames(const QStringList& frames, const QStri
     ui::ProgressBar& bar = *m_pasek->ProgressBar1;
     StampTexts dateTexts;
     StampTexts timeTexts;
+    // The fields are looked up once for the whole import, not on every row.
+    const auto field = [&rows](const char* name) {
+        return rows.fieldIndex(QString::fromLatin1(name));
+    };
+    const int lpField = field("Lp");
+    const int dataField = field("data");
+    const int godzinaField = field("Godzina");
+    const int masaField = field("Masa");
+    const int jmField = field("Jm");
+    const int lpTekstField = field("LpTekst");
+    const int nrWagiField = field("Nr_wagi");
+    const int timerField = field("Timer");
+    const QVariant nrWagi = m_state.NrWagi;
     const auto writeFrame = [&](qsizetype i) {
         const std::optional<Weighing> weighing = weighingOf(frames[i]);
         if (!weighing || refusedByLimits(weighing->mass))
@@ -261,15 +288,15 @@ void ContinuousTransmission::importFrames(const QStringList& frames, const QStri
         const double timeOfDay = timeTexts.stamp(entry(times, i));
         const double seconds = std::floor((day + timeOfDay - m_state.CzasStartu) * 86400.0 + 0.5);
         rows.AddNew();
-        rows.setField(QStringLiteral("Lp"), lp);
-        rows.setField(QStringLiteral("data"), day);
-        rows.setField(QStringLiteral("Godzina"), timeOfDay);
-        rows.setField(QStringLiteral("Masa"), weighing->mass);
-        rows.setField(QStringLiteral("Jm"), weighing->unit);
-        rows.setField(QStringLiteral("LpTekst"), QString::number(i + 1));
-        rows.setField(QStringLiteral("Nr_wagi"), m_state.NrWagi);
+        rows.setField(lpField, lp);
+        rows.setField(dataField, day);
+        rows.setField(godzinaField, timeOfDay);
+        rows.setField(masaField, weighing->mass);
+        rows.setField(jmField, weighing->unit);
+        rows.setField(lpTekstField, QString::number(i + 1));
+        rows.setField(nrWagiField, nrWagi);
         // A receive time before the series start (the clock set back) counts as 0.
-        rows.setField(QStringLiteral("Timer"), LocaleNumber::toLong(std::max(seconds, 0.0)));
+        rows.setField(timerField, LocaleNumber::toLong(std::max(seconds, 0.0)));
         rows.Update();
         ++lp;
         bar.setValue(static_cast<int>(i));

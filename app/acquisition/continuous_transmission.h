@@ -5,6 +5,9 @@
 
 #include "platform/ui/form_ref.h"
 
+#include <QList>
+#include <QStringView>
+
 #include <cstdint>
 
 struct DataControls;
@@ -61,7 +64,8 @@ private:
     // The toolbar button "rozpocznij" pressed or released, with its tool tip and picture.
     void showMode(bool on);
     // Writes the weighings of the frames from the first one not yet written.
-    void importFrames(const QStringList& frames, const QStringList& dates, const QStringList& times);
+    void importFrames(const QList<QStringView>& frames, const QList<QStringView>& dates,
+                      const QList<QStringView>& times);
     // The acceptance limits refuse the mass.
     bool refusedByLimits(double mass) const;
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace rt {
 
@@ -17,10 +18,10 @@ constexpr std::int64_t kUnitsPerOne = 10000;
 constexpr int kUnitDecimals = 4;
 // Every count below this magnitude is exact as a double.
 constexpr std::int64_t kExactInDouble = std::int64_t{1} << kSignificandBits;
-// The most decimal digits of a double's shortest text, and a power of ten that leaves any of
-// them far beyond the range.
-constexpr int kMostDigits = 17;
-constexpr int kBeyondRange = 22;
+// Digits a double always keeps through a decimal text and back.
+constexpr int kSafeDigits = 15;
+// A magnitude from here on is beyond the range.
+constexpr double kBeyondRange = 1e15;
 
 Wide powerOfTen(int exponent) {
     Wide power = 1;
@@ -29,37 +30,61 @@ Wide powerOfTen(int exponent) {
     return power;
 }
 
-// The magnitude times 10,000 rounded to a whole number, halves to even, from the shortest
-// decimal text that reads back as the same double: the number as it was typed or shown, so
-// 0.00035 is a half, exactly, at any size.
-Wide scaledMagnitude(double magnitude) {
+Wide roundedHalfToEven(Wide whole, Wide rest, Wide half) {
+    return whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
+}
+
+// The magnitude's exact binary value times 10,000, rounded to a whole number.
+Wide exactlyScaled(double magnitude) {
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, kSignificandBits));
+    // Below the range the significand's last bit is worth 1/8 at most: the shift is never negative.
+    const int shift = kSignificandBits - exponent;
+    const Wide scaled = Wide{significand} * kUnitsPerOne;
+    // The scaled significand stays below 2^67, so a larger shift leaves less than half a unit.
+    if (shift > 68)
+        return 0;
+    const Wide one = Wide{1} << shift;
+    return roundedHalfToEven(scaled >> shift, scaled & (one - 1), one >> 1);
+}
+
+// A half typed in decimal that no double holds, such as 0.00035, reads back from its 15 significant
+// digits, which every double keeps; longer texts carry the binary value's own digits and do not
+// count. Gives the rounded half, or nothing when the number is not such a half.
+std::optional<Wide> typedHalf(double magnitude) {
     char text[32];
-    const auto written =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
-    // d.ddde±x: the digits as one whole number, and the power of ten of its last digit.
+    const auto written = std::to_chars(text, text + sizeof text, magnitude,
+                                       std::chars_format::scientific, kSafeDigits - 1);
+    double readBack = 0;
+    std::from_chars(text, written.ptr, readBack);
+    if (readBack != magnitude)
+        return std::nullopt;
+    // d.dddde±x: the digits as one whole number, and the power of ten of its last digit.
     std::uint64_t digits = 0;
-    int count = 0;
     const char* at = text;
     for (; *at != 'e'; ++at) {
-        if (*at != '.') {
+        if (*at != '.')
             digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
-            ++count;
-        }
     }
     int exponent = 0;
     std::from_chars(at + (at[1] == '+' ? 2 : 1), written.ptr, exponent);
-    const int scale = exponent - (count - 1) + kUnitDecimals;
-    if (scale >= 0)
-        return scale > kBeyondRange ? ~Wide{0} : Wide{digits} * powerOfTen(scale);
-    const int dropped = -scale;
-    // Everything dropped lies below half a unit.
-    if (dropped > kMostDigits)
-        return 0;
+    const int dropped = kSafeDigits - 1 - exponent - kUnitDecimals;
+    if (dropped <= 0 || dropped > kSafeDigits)
+        return std::nullopt;
     const Wide divisor = powerOfTen(dropped);
-    const Wide whole = digits / divisor;
     const Wide rest = digits % divisor;
-    const Wide half = divisor / 2;
-    return whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
+    if (rest != divisor / 2)
+        return std::nullopt;
+    return roundedHalfToEven(digits / divisor, rest, divisor / 2);
+}
+
+Wide scaledMagnitude(double magnitude) {
+    if (magnitude >= kBeyondRange)
+        return ~Wide{0};
+    if (const std::optional<Wide> half = typedHalf(magnitude))
+        return *half;
+    return exactlyScaled(magnitude);
 }
 
 } // namespace

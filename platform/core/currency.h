@@ -1,7 +1,9 @@
 #pragma once
 // The run time's fixed-point number: a signed 64-bit count of ten-thousandths (four decimal
 // places). Conversions from a double round its exact binary value to the nearest ten-thousandth,
-// halves to even; every conversion, sum and difference outside the range raises overflow (6).
+// halves to even; a half typed in decimal that no double holds (0.00035) is read through its 15
+// significant digits and is a half too. Every conversion, sum and difference outside the range
+// raises overflow (6).
 #include <cstdint>
 
 namespace rt {

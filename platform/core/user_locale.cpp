@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -95,9 +96,17 @@ QString textByUserFormat(win32::LCTYPE type, const QDate& date, const QTime& tim
 
 bool storeUserFormat(win32::LCTYPE type, const QString& format) {
     const QString prefix = itemName(type) + u'=';
+    const QString entry = prefix + format;
     QStringList lines = readFormatLines();
-    lines.removeIf([&](const QString& line) { return line.startsWith(prefix); });
-    lines.append(prefix + format);
+    const auto kept = std::find_if(lines.begin(), lines.end(),
+                                   [&](const QString& line) { return line.startsWith(prefix); });
+    // Every start sets the formats the file already holds; the file is then left alone.
+    if (kept != lines.end() && *kept == entry)
+        return true;
+    if (kept != lines.end())
+        *kept = entry;
+    else
+        lines.append(entry);
     QDir().mkpath(QFileInfo(formatsFilePath()).absolutePath());
     QSaveFile file(formatsFilePath());
     if (!file.open(QIODevice::WriteOnly))

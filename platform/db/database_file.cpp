@@ -331,7 +331,7 @@ Statement::~Statement() {
 
 void Statement::bind(int position, const QVariant& value) {
     int rc = SQLITE_OK;
-    if (value.isNull() || !value.isValid()) {
+    if (value.isNull()) {
         rc = sqlite3_bind_null(m_statement, position);
     } else {
         switch (value.typeId()) {
@@ -347,8 +347,11 @@ void Statement::bind(int position, const QVariant& value) {
             break;
         default: {
             const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_statement, position, text.constData(),
-                                   static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            // A text bound with its terminating zero is kept with it; without, the engine copies
+            // the text again to end it whenever it reads the text as a string.
+            const int length = text.contains('\0') ? static_cast<int>(text.size()) : -1;
+            rc = sqlite3_bind_text(m_statement, position, text.constData(), length,
+                                   SQLITE_TRANSIENT);
         }
         }
     }

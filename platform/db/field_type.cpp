@@ -82,7 +82,7 @@ int sizeOfDeclared(const char* declaredType) {
 
 void requireFieldRules(const QVariant& stored, std::optional<DataType> type, int size,
                        const QString& field) {
-    if (stored.isNull() || (type != dbText && type != dbMemo))
+    if ((type != dbText && type != dbMemo) || stored.isNull())
         return;
     const QString text = stored.toString();
     if (text.isEmpty())
@@ -197,6 +197,12 @@ QVariant toStored(const QVariant& value, std::optional<DataType> type) {
     if (value.isNull() || !value.isValid())
         return QVariant();
     if (!type)
+        return value;
+    // A number for a number or date field and a text for a text field are stored as they are.
+    const bool asStored =
+        (value.typeId() == QMetaType::Double && (*type == dbDouble || *type == dbDate)) ||
+        (value.typeId() == QMetaType::QString && (*type == dbText || *type == dbMemo));
+    if (asStored)
         return value;
     switch (*type) {
     case dbLong: {

@@ -7,6 +7,7 @@
 #include "platform/db/jet_sql.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace db {
 
@@ -325,25 +326,28 @@ void Recordset::requireUpdatable() const {
 
 void Recordset::setField(const QString& name, const QVariant& value) {
     requireUpdatable();
-    const int index = fieldIndex(name);
-    const QVariant stored = toStored(value, m_types[index]);
+    setField(fieldIndex(name), value);
+}
+
+void Recordset::setField(int index, const QVariant& value) {
+    requireUpdatable();
+    requireField(index);
+    QVariant stored = toStored(value, m_types[index]);
     // A value the field cannot take is refused here, at its assignment: the row being edited
     // keeps the field's earlier value and can still be stored.
     requireFieldRules(stored, m_types[index], m_sizes[index], m_names[index]);
     if (!m_edit) {
         m_edit = Edit{false, currentRow(), std::vector<bool>(m_names.size(), false), m_position};
     }
-    m_edit->values[index] = stored;
+    m_edit->values[index] = std::move(stored);
     m_edit->changed[index] = true;
 }
 
 void Recordset::AddNew() {
     requireUpdatable();
     finishEditBeforeMove();
-    QVariantList empty;
-    for (int index = 0; index < m_names.size(); ++index)
-        empty.append(QVariant());
-    m_edit = Edit{true, empty, std::vector<bool>(m_names.size(), false), m_position};
+    m_edit = Edit{true, QVariantList(m_names.size()), std::vector<bool>(m_names.size(), false),
+                  m_position};
 }
 
 void Recordset::CancelUpdate() {

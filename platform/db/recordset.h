@@ -70,6 +70,10 @@ public:
     QVariant Fields(const QString& name) const;
     QVariant Fields(int index) const;
     void setField(const QString& name, const QVariant& value);
+    void setField(int index, const QVariant& value);
+    // The 0-based index of a field named without regard to case; code writing many rows looks
+    // its fields up once.
+    int fieldIndex(const QString& name) const;
 
     void AddNew();
     // Writes the row being added or edited. When the engine refuses it, the pending row is
@@ -139,7 +143,6 @@ private:
     void requireStoredRow(int row) const;
     // The current row's values.
     const QVariantList& currentRow() const;
-    int fieldIndex(const QString& name) const;
     void requireUpdatable() const;
     void finishEditBeforeMove();
     qlonglong insertRow(const Edit& edit);

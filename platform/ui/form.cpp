@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -50,12 +51,36 @@ private:
     using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Qt sends a shortcut override ahead of every key press it delivers, so the press before
+        // is done with: a new press may reuse its address.
+        if (event->type() == QEvent::ShortcutOverride)
+            m_previewedKey = nullptr;
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto* receiver = static_cast<QWidget*>(watched);
+        // A key that its receiver ignores travels up to the parent as the same event; the window
+        // looks at it once, at its first receiver, however long that takes and whatever it pumps.
+        if (event == m_previewedKey && m_previewedReceiver != nullptr &&
+            m_previewedReceiver->parentWidget() == receiver) {
+            m_previewedReceiver = receiver;
+            return false;
+        }
         auto* form = qobject_cast<Form*>(receiver->window());
-        return form != nullptr && form->keyPressed(receiver, static_cast<QKeyEvent*>(event));
+        if (form == nullptr)
+            return false;
+        m_previewedKey = event;
+        m_previewedReceiver = receiver;
+        const bool swallowed = form->previewKey(static_cast<QKeyEvent*>(event));
+        // Keys pressed while the preview pumped messages are done with; this one travels on unless
+        // it was swallowed.
+        m_previewedKey = swallowed ? nullptr : event;
+        m_previewedReceiver = receiver;
+        return swallowed;
     }
+
+    // The key press looked at last, and the widget that had it last on its way up.
+    const QEvent* m_previewedKey = nullptr;
+    QPointer<QWidget> m_previewedReceiver;
 };
 
 std::vector<Form*> Forms() {
@@ -237,24 +262,6 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
                        pixelsToTwips(qRound(press->position().y())));
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool Form::keyPressed(QWidget* receiver, QKeyEvent* event) {
-    // A key that its receiver ignores travels up to the parent as the same event; the window
-    // looks at it once, at its first receiver, however long that takes and whatever it pumps.
-    if (event == m_previewedKey && m_previewedReceiver != nullptr &&
-        m_previewedReceiver->parentWidget() == receiver) {
-        m_previewedReceiver = receiver;
-        return false;
-    }
-    m_previewedKey = event;
-    m_previewedReceiver = receiver;
-    const bool swallowed = previewKey(event);
-    // Keys pressed while the preview pumped messages are done with; this one travels on unless
-    // it was swallowed.
-    m_previewedKey = swallowed ? nullptr : event;
-    m_previewedReceiver = receiver;
-    return swallowed;
 }
 
 bool Form::previewKey(QKeyEvent* event) {

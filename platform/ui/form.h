@@ -8,7 +8,6 @@
 #include "platform/ui/twips.h"
 
 #include <QKeySequence>
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -128,8 +127,7 @@ private:
 
     void registerControl(QObject* control, const ControlName& name);
     void validateOnFocusChange(QWidget* old, QWidget* now);
-    // A key press reaching a widget of the window; true swallows it.
-    bool keyPressed(QWidget* receiver, QKeyEvent* event);
+    // A key press reaching a widget of the window, once; true swallows it.
     bool previewKey(QKeyEvent* event);
     // A menu bar whose top-level items are all invisible is not shown.
     void updateMenuBar();
@@ -144,9 +142,6 @@ private:
     bool m_keyPreview = false;
     bool m_restoringFocus = false;
     std::optional<int> m_pendingHeight;
-    // The key press the window looked at last, and the widget that had it last on its way up.
-    const QEvent* m_previewedKey = nullptr;
-    QPointer<QWidget> m_previewedReceiver;
 };
 
 // The loaded windows of the program, in the order they were created.

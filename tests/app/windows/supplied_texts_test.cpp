@@ -1,12 +1,12 @@
 // The texts of the supplied language files as the started program shows them. Every caption of
 // every translated window fits its control: measured in the control's own font against the
 // control's width, with the room the control itself takes (a check box's box, a button's margins).
-// Every menu gives each of its items an access letter of its own. The report's preview is titled
-// as the report is headed. Under German and Polish, the language window, the report's preview and
-// its printer box show no English. The windows are those the program translates, so a new window
-// is checked as soon as it joins them.
+// Every window gives its menu bar, buttons and check boxes, and every menu its items, access
+// letters of their own. The report's preview is titled as the report is headed. Under German and
+// Polish, the language window, the main window's menu bar, the report's preview and its printer
+// box show no English. The windows are those the program translates, so a new window is checked
+// as soon as it joins them.
 #include "app/core/form_translation.h"
-#include "app/core/ini_file.h"
 #include "app/core/language.h"
 #include "app/windows/program.h"
 #include "app/windows/startup.h"
@@ -39,7 +39,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -102,22 +101,30 @@ int accessKey(const QString& caption) {
     return QKeySequence::mnemonic(caption)[0].key();
 }
 
-// The items of one menu (the menu bar, or a drop-down) and of the drop-downs below it that share
-// an access letter. A clash between captions the language file leaves as designed is the
-// design's own.
-void findSharedLetters(const QString& menu, const QList<QAction*>& items,
-                       const std::function<bool(const QString&)>& asDesigned, QStringList* shared) {
+// The captions of one set of items that share an access letter.
+void findSharedLetters(const QString& where, const QStringList& captions, QStringList* shared) {
     std::map<int, QStringList> byKey;
+    for (const QString& caption : captions)
+        if (const int key = accessKey(caption); key != 0)
+            byKey[key] << caption;
+    for (const auto& [key, clashing] : byKey)
+        if (clashing.size() > 1)
+            *shared << where + ": \"" + clashing.join("\", \"") + "\"";
+}
+
+// Each drop-down below these menu items, and the drop-downs below those.
+void findSharedLettersInDropDowns(const QString& menu, const QList<QAction*>& items,
+                                  QStringList* shared) {
     for (QAction* item : items) {
-        if (const int key = accessKey(item->text()); key != 0)
-            byKey[key] << item->text();
-        if (item->menu() != nullptr)
-            findSharedLetters(menu + " > " + item->text(), item->menu()->actions(), asDesigned,
-                              shared);
+        if (item->menu() == nullptr)
+            continue;
+        const QString where = menu + " > " + item->text();
+        QStringList captions;
+        for (QAction* inner : item->menu()->actions())
+            captions << inner->text();
+        findSharedLetters(where, captions, shared);
+        findSharedLettersInDropDowns(where, item->menu()->actions(), shared);
     }
-    for (const auto& [key, captions] : byKey)
-        if (captions.size() > 1 && !std::all_of(captions.begin(), captions.end(), asDesigned))
-            *shared << menu + ": \"" + captions.join("\", \"") + "\"";
 }
 
 // The program started from a folder of its own with one of the supplied language files. Without
@@ -189,32 +196,39 @@ TEST_P(SuppliedTexts, EveryCaptionOfEveryTranslatedWindowFitsItsControl) {
     EXPECT_TRUE(tooNarrow.isEmpty()) << tooNarrow.join("\n").toStdString();
 }
 
-TEST_P(SuppliedTexts, EveryMenuGivesEachOfItsItemsALetterOfItsOwn) {
+// Alt and a letter reach the window's menu bar, buttons and check boxes alike; a drop-down's
+// letters are its own.
+TEST_P(SuppliedTexts, EveryWindowAndMenuGivesEachOfItsItemsALetterOfItsOwn) {
     ProgramInLanguage started(file());
-    const QString languageFile = *modOpisyDodatkowe::LanguageFilePath(started.program.state);
     const TranslatedWindows windows = Module1::TranslatedWindowsOf(started.program);
     QStringList shared;
     int menuBars = 0;
+    int buttons = 0;
     for (const QString& name : windows.names()) {
         const ui::Form& window = (*windows.find(name))();
-        const auto* bar = window.findChild<QMenuBar*>();
-        if (bar == nullptr)
-            continue;
-        ++menuBars;
-        const QString section = modOpisyDodatkowe::WindowSection(name);
-        findSharedLetters(
-            name, bar->actions(),
-            [&](const QString& caption) {
-                return INI::GetINI(languageFile, section, caption, {}) == caption;
-            },
-            &shared);
-        for (QAction* item : bar->actions())
-            if (QMenu* dropDown = item->menu(); dropDown != nullptr && item->isVisible()) {
-                dropDown->adjustSize();
-                test::grabToPng(dropDown, pngPath(name + "_" + item->text().remove('&'), file()));
+        QStringList captions;
+        for (const ui::ControlEntry& entry : window.controls())
+            if (const auto* button = qobject_cast<const QAbstractButton*>(entry.object)) {
+                captions << button->text();
+                ++buttons;
             }
+        const auto* bar = window.findChild<QMenuBar*>();
+        if (bar != nullptr) {
+            ++menuBars;
+            for (QAction* item : bar->actions())
+                captions << item->text();
+            findSharedLettersInDropDowns(name, bar->actions(), &shared);
+            for (QAction* item : bar->actions())
+                if (QMenu* dropDown = item->menu(); dropDown != nullptr && item->isVisible()) {
+                    dropDown->adjustSize();
+                    test::grabToPng(dropDown,
+                                    pngPath(name + "_" + item->text().remove('&'), file()));
+                }
+        }
+        findSharedLetters(name, captions, &shared);
     }
     EXPECT_GE(menuBars, 2);
+    EXPECT_GT(buttons, 20);
     EXPECT_TRUE(shared.isEmpty()) << shared.join("\n").toStdString();
 }
 
@@ -229,8 +243,9 @@ TEST_P(SuppliedTexts, TheReportsPreviewIsTitledAsTheReportIsHeaded) {
 INSTANTIATE_TEST_SUITE_P(Files, SuppliedTexts,
                          ::testing::Values("Deutsch.lag", "English.lag", "Polski.lag"), languageOf);
 
-// The texts a person reads on the language window, on the report's preview and in the box that
-// says there is no printer, each under a name that is the same in every language.
+// The texts a person reads on the language window, on the main window's menu bar, on the report's
+// preview and in the box that says there is no printer, each under a name that is the same in every
+// language.
 std::map<QString, QString> textsShownIn(const QString& file) {
     ProgramInLanguage started(file);
     std::map<QString, QString> texts;
@@ -240,6 +255,10 @@ std::map<QString, QString> textsShownIn(const QString& file) {
     for (const ui::ControlEntry& entry : language.controls())
         if (const auto* captioned = dynamic_cast<const ui::Captioned*>(entry.object))
             texts["frmLanguage." + entry.name] = captioned->Caption();
+
+    const QList<QAction*> menus = started.program.glowna.get().findChild<QMenuBar*>()->actions();
+    for (int i = 0; i < menus.size(); ++i)
+        texts[QStringLiteral("Glowna menu %1").arg(i)] = menus[i]->text();
 
     Raport1* report = started.printedReport();
     EXPECT_NE(report, nullptr);
@@ -271,7 +290,7 @@ bool hasLetter(const QString& text) {
 
 class SuppliedTextsNotEnglish : public SuppliedTexts {};
 
-TEST_P(SuppliedTextsNotEnglish, TheLanguageWindowAndTheReportPreviewShowNoEnglish) {
+TEST_P(SuppliedTextsNotEnglish, TheLanguageWindowTheMenuBarAndTheReportPreviewShowNoEnglish) {
     // What English shows, and the language window's own design, which is English but for
     // "Anuluj"; German writes "OK" as English does.
     const auto english = textsShownIn(QStringLiteral("English.lag"));

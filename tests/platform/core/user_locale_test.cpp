@@ -10,6 +10,10 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
+
+#include <tuple>
+
 namespace {
 
 // Points the user's configuration folder at a fresh temporary folder for one test.
@@ -74,6 +78,24 @@ TEST_F(UserLocaleTest, FormatsKeptByAnEarlierRunAreRead) {
     m_config.write("Pomiar/locale.conf", "sLongDate=d MMMM yyyy\nsShortDate=dd-MM-yyyy\n");
     EXPECT_EQ(rt::ShortDateText(QDate(2024, 3, 7)), "07-03-2024");
     EXPECT_EQ(read(win32::LOCALE_SLONGDATE), "d MMMM yyyy");
+}
+
+// The file as a start finds it, set to what it holds already: a start sets both date formats.
+TEST_F(UserLocaleTest, SettingTheFormatsAFileKeepsLeavesTheFileAlone) {
+    QDir(m_config.path()).mkpath("Pomiar");
+    m_config.write("Pomiar/locale.conf", "sShortDate=yyyy-MM-dd\nsLongDate=d MMMM yyyy\n");
+    const QByteArray path = m_config.filePath("Pomiar/locale.conf").toLocal8Bit();
+    auto identity = [&] {
+        struct stat status {};
+        EXPECT_EQ(stat(path.constData(), &status), 0);
+        return std::tuple(status.st_ino, status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+    };
+    const auto before = identity();
+    EXPECT_EQ(win32::SetLocaleInfoA(0, win32::LOCALE_SSHORTDATE, "yyyy-MM-dd"), win32::TRUE);
+    EXPECT_EQ(win32::SetLocaleInfoA(0, win32::LOCALE_SLONGDATE, "d MMMM yyyy"), win32::TRUE);
+    EXPECT_EQ(identity(), before);
+    EXPECT_EQ(m_config.read("Pomiar/locale.conf"),
+              "sShortDate=yyyy-MM-dd\nsLongDate=d MMMM yyyy\n");
 }
 
 TEST_F(UserLocaleTest, UnsetFormatsComeFromTheLocale) {

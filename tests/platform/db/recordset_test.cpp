@@ -107,12 +107,14 @@ TEST_F(RecordsetTest, AddedRowsAreCountedReadByFieldNameInAnyCaseAndWalked) {
         EXPECT_FALSE(recordset->Eof());
         recordset->setField("LP", recordset->RecordCount());
         recordset->setField("masa", lp * 1.5);
-        recordset->setField("jm", "g");
+        recordset->setField(recordset->fieldIndex("jm"), "g");
         recordset->Update();
         EXPECT_EQ(recordset->AbsolutePosition(), lp) << "the added row becomes current";
     }
     EXPECT_EQ(recordset->RecordCount(), 3);
     EXPECT_EQ(recordset->fieldName(4), "Masa");
+    EXPECT_EQ(recordset->fieldIndex("MASA"), 4);
+    EXPECT_EQ(recordset->Fields(recordset->fieldIndex("Jm")), QVariant("g"));
     recordset->MoveFirst();
     QList<double> masses;
     while (!recordset->Eof()) {

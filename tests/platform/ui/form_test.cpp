@@ -234,6 +234,17 @@ TEST(Form, AKeyIsPreviewedOnceThoughItsCommandOpensWindowsAndPumpsWhileTheKeyIsL
     EXPECT_EQ(log.count("KeyDown 113 0"), 2) << "the next press is a key of its own";
 }
 
+// The grid takes the first press; the second one, made in the same place, starts at the frame.
+TEST(Form, APressTheGridTookLeavesTheNextPressOnItsFrameToThePreview) {
+    QStringList log;
+    Sample form(&log);
+    form.load();
+    activate(&form);
+    QTest::keyPress(form.DataGrid1, Qt::Key_A);
+    QTest::keyPress(form.Frame1, Qt::Key_A);
+    EXPECT_EQ(log.count("KeyDown 65 0"), 2) << log.join(", ").toStdString();
+}
+
 TEST(Form, EscPressesTheCancelButtonAfterThePreviewAndAnotherWindowDeactivates) {
     QStringList log;
     Sample form(&log);
