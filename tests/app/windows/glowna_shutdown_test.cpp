@@ -175,7 +175,8 @@ TEST_F(GlownaShutdownTest, WeighingsWaitingForTheStoreAreSavedAtTheCloseOnceItIs
     dialogs->answerMessageBox(ui::vbOK);
     EXPECT_FALSE(glowna.close());
     EXPECT_TRUE(glowna.isVisible());
-    EXPECT_EQ(boxes().back().text, locked);
+    EXPECT_EQ(boxes().back().text,
+              "Pomiary nie zostały zapisane i pozostaja w programie.\r\n" + locked);
     EXPECT_TRUE(dialogs->shown(Kind::FileDialog).empty());
 
     other.run("COMMIT;");
