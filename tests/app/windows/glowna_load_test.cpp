@@ -4,15 +4,12 @@
 #include "app/windows/startup.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "tests/support/controls_registration.h"
+#include "tests/app/windows/loopback_program_folder.h"
 #include "tests/support/outside_program.h"
-#include "tests/support/program_folder_copy.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTcpServer>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -24,34 +21,12 @@
 
 namespace {
 
-using Kind = ui::ScriptedDialogs::Kind;
-using Shown = ui::ScriptedDialogs::Shown;
-
-class GlownaLoadTest : public ::testing::Test {
+class GlownaLoadTest : public test::LoopbackProgramFolderTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
-
-    GlownaLoadTest() {
-        test::fillProgramFolder(folder.path());
-        balance.listen(QHostAddress::LocalHost);
-        folder.write("ustawienia.ini", "[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
-                                           QByteArray::number(balance.serverPort()) + "\r\n");
-    }
     ~GlownaLoadTest() override {
         if (firstCopy > 0) {
             ::kill(firstCopy, SIGKILL);
             waitpid(firstCopy, nullptr, 0);
-        }
-    }
-
-    static void weigh(Glowna& glowna, int count) {
-        db::Recordset& rows = *glowna.data.Adodc1.recordset();
-        for (int i = 0; i < count; ++i) {
-            rows.AddNew();
-            rows.setField("Lp", rows.RecordCount());
-            rows.setField("Masa", 10.0 + i);
-            rows.setField("Jm", "g");
-            rows.Update();
         }
     }
 
@@ -88,15 +63,11 @@ protected:
     QString masses(const QString& file) const {
         return test::outsideSql(file, "select group_concat(Masa) from pomiary;");
     }
-    std::vector<Shown> boxes() const { return dialogs->shown(Kind::MessageBox); }
     // The series files of the program folder.
     QStringList seriesFiles() const {
         return QDir(folder.path()).entryList({"*.ser"}, QDir::Files);
     }
 
-    test::TempFolder folder;
-    QTcpServer balance;
-    ui::ScopedScriptedDialogs dialogs;
     pid_t firstCopy = 0;
 };
 

@@ -6,10 +6,8 @@
 #include "app/windows/startup.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "tests/support/controls_registration.h"
+#include "tests/app/windows/loopback_program_folder.h"
 #include "tests/support/outside_program.h"
-#include "tests/support/program_folder_copy.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
 #include <QDir>
@@ -24,32 +22,13 @@ namespace {
 using Kind = ui::ScriptedDialogs::Kind;
 using Shown = ui::ScriptedDialogs::Shown;
 
-class GlownaShutdownTest : public ::testing::Test {
+class GlownaShutdownTest : public test::LoopbackProgramFolderTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::registerBuiltControls()); }
-
-    GlownaShutdownTest() {
-        test::fillProgramFolder(folder.path());
-        balance.listen(QHostAddress::LocalHost);
-        folder.write("ustawienia.ini", "[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
-                                           QByteArray::number(balance.serverPort()) + "\r\n");
-    }
-
     Glowna& start() {
         EXPECT_EQ(Module1::Main(program), std::nullopt);
         EXPECT_TRUE(test::waitUntil([&] { return balance.hasPendingConnections(); }));
         peer = balance.nextPendingConnection();
         return program.glowna.get();
-    }
-    static void weigh(Glowna& glowna, int count) {
-        db::Recordset& rows = *glowna.data.Adodc1.recordset();
-        for (int i = 0; i < count; ++i) {
-            rows.AddNew();
-            rows.setField("Lp", rows.RecordCount());
-            rows.setField("Masa", 10.0 + i);
-            rows.setField("Jm", "g");
-            rows.Update();
-        }
     }
     int storedRows() const {
         db::Recordset rows;
@@ -57,7 +36,6 @@ protected:
                   "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath("dane.mdb"));
         return rows.RecordCount();
     }
-    std::vector<Shown> boxes() const { return dialogs->shown(Kind::MessageBox); }
     // Runs a command as the menu does, from an event the loop dispatches: the windows it
     // unloads go when that event is done, before the closing window compacts the store.
     static void fromTheMenu(Glowna& glowna) {
@@ -78,10 +56,7 @@ protected:
         EXPECT_EQ(program.state.LicznikKompaktowan, 1);
     }
 
-    test::TempFolder folder;
-    QTcpServer balance;
     QTcpSocket* peer = nullptr;
-    ui::ScopedScriptedDialogs dialogs;
     Program program{folder.path()};
 };
 

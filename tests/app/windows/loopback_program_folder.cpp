@@ -1,0 +1,35 @@
+#include "tests/app/windows/loopback_program_folder.h"
+
+#include "platform/db/recordset.h"
+#include "tests/support/controls_registration.h"
+#include "tests/support/program_folder_copy.h"
+
+namespace test {
+
+void LoopbackProgramFolderTest::SetUpTestSuite() {
+    ASSERT_TRUE(registerBuiltControls());
+}
+
+LoopbackProgramFolderTest::LoopbackProgramFolderTest() {
+    fillProgramFolder(folder.path());
+    balance.listen(QHostAddress::LocalHost);
+    folder.write("ustawienia.ini", "[ustawienia]\r\nType=1\r\nHostIP=127.0.0.1\r\nHostPort=" +
+                                       QByteArray::number(balance.serverPort()) + "\r\n");
+}
+
+void LoopbackProgramFolderTest::weigh(Glowna& glowna, int count) {
+    db::Recordset& rows = *glowna.data.Adodc1.recordset();
+    for (int i = 0; i < count; ++i) {
+        rows.AddNew();
+        rows.setField("Lp", rows.RecordCount());
+        rows.setField("Masa", 10.0 + i);
+        rows.setField("Jm", "g");
+        rows.Update();
+    }
+}
+
+std::vector<ui::ScriptedDialogs::Shown> LoopbackProgramFolderTest::boxes() const {
+    return dialogs->shown(ui::ScriptedDialogs::Kind::MessageBox);
+}
+
+} // namespace test
