@@ -20,7 +20,6 @@
 namespace {
 
 using Kind = ui::ScriptedDialogs::Kind;
-using Shown = ui::ScriptedDialogs::Shown;
 
 class GlownaShutdownTest : public test::LoopbackProgramFolderTest {
 protected:
