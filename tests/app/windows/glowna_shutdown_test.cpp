@@ -29,12 +29,14 @@ protected:
         peer = balance.nextPendingConnection();
         return program.glowna.get();
     }
-    int storedRows() const {
+    // The masses in table pomiary of a database file of the folder.
+    QVariantList massesIn(const QString& name) const {
         db::Recordset rows;
         rows.Open("pomiary",
-                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath("dane.mdb"));
-        return rows.RecordCount();
+                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath(name));
+        return rows.RecordCount() == 0 ? QVariantList() : rows.GetRows(-1, {"Masa"}).first();
     }
+    int storedRows() const { return massesIn("dane.mdb").size(); }
     // Runs a command as the menu does, from an event the loop dispatches: the windows it
     // unloads go when that event is done, before the closing window compacts the store.
     static void fromTheMenu(Glowna& glowna) {
@@ -109,10 +111,7 @@ TEST_F(GlownaShutdownTest, YesWritesTheSeriesFileBeforeTheProgramEnds) {
     dialogs->answerFileDialog(folder.filePath("koniec.ser"));
     glowna.close();
     ASSERT_TRUE(ended());
-    db::Recordset saved;
-    saved.Open("Pomiary",
-               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath("koniec.ser"));
-    EXPECT_EQ(saved.RecordCount(), 3);
+    EXPECT_EQ(massesIn("koniec.ser").size(), 3);
     expectClosedDown();
 }
 
@@ -159,10 +158,7 @@ TEST_F(GlownaShutdownTest, WeighingsWaitingForTheStoreAreSavedAtTheCloseOnceItIs
     dialogs->answerFileDialog(folder.filePath("koniec.ser"));
     glowna.close();
     ASSERT_TRUE(ended());
-    db::Recordset saved;
-    saved.Open("Pomiary",
-               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath("koniec.ser"));
-    EXPECT_EQ(saved.GetRows(-1, {"Masa"}).first(), QVariantList({1.0, 2.0, 3.0}));
+    EXPECT_EQ(massesIn("koniec.ser"), QVariantList({1.0, 2.0, 3.0}));
     // The refusal, and the close's question, its failed save and its question again.
     EXPECT_EQ(boxes().size(), 4u);
 }
