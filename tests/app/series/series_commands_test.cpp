@@ -383,6 +383,20 @@ TEST_F(SeriesCommandsTest, SavingOverAFileWhoseWriterEndedHardKeepsTheNewSeries)
               "1.0,2.0,3.0,4.0,5.0");
 }
 
+// A series file whose writer ended hard keeps its last weighings in the log beside it: Open
+// takes the file with them.
+TEST_F(SeriesCommandsTest, AFileWhoseWriterEndedHardOpensWithTheWeighingsOfItsLog) {
+    const QString path = makeSeriesFile("przerwana.ser", {1.0});
+    test::killWriterHoldingLog(path, "insert into Pomiary (Lp, Masa, Jm) values (2, 2, 'g');");
+    ASSERT_TRUE(folder.exists("przerwana.ser-wal"));
+
+    dialogs->answerFileDialog(path);
+    commands.mnuotworz_Click();
+
+    EXPECT_TRUE(bolOldFile);
+    EXPECT_EQ(gridRows(), 2);
+}
+
 // A series file kept elsewhere and reached through a link is worked on where it lies: Open,
 // weighings and the end of the series leave the link a link and the target holding every row.
 TEST_F(SeriesCommandsTest, ASeriesFileReachedThroughALinkIsWorkedOnAtItsTarget) {
