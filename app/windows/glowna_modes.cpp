@@ -33,6 +33,9 @@ void Glowna::mnuCiagla_Click() {
 void Glowna::NowaSeria() {
     LiveStore store{m_program.state, data, statistics, *this, m_program.state.ProgramFolder};
     Module1::NowaSeria(store);
+    // The data controls are on the live store again: a series file opened before is no longer
+    // the series, and a Save that writes nothing would otherwise drop the new one.
+    bolOldFile = false;
 }
 
 void Glowna::ShowFilm() {

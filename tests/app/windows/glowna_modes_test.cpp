@@ -3,6 +3,7 @@
 #include "app/acquisition/cycle_settings.h"
 #include "app/core/comm_control.h"
 #include "platform/core/clock.h"
+#include "platform/db/database_file.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/menu_item.h"
 #include "platform/ui/timer.h"
@@ -11,6 +12,8 @@
 #include "tests/support/controls_registration.h"
 #include "tests/support/simulated_balance.h"
 #include "tests/support/wait.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,35 @@ TEST_F(GlownaModesTest, AutomaticWorkTakesReadingsUntilItIsStopped) {
     EXPECT_EQ(started.rows().RecordCount(), stopped);
     EXPECT_TRUE(glowna.mnustart->Enabled());
     EXPECT_TRUE(glowna.mnuodczyt->Enabled());
+}
+
+// Start on an opened series file begins the new series on the live store, and the program then
+// works on the live store: a Save that cannot replace its file afterwards keeps that series and
+// says so, instead of taking it for the opened file, which needs no saving.
+TEST_F(GlownaModesTest, StartOnAnOpenedSeriesFileBringsTheProgramBackToTheLiveStore) {
+    SimulatedBalance balance;
+    Glowna& glowna = start(balance);
+    const QString file = started.folder.filePath("stara.ser");
+    QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"), file);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    db::DatabaseFile::open(file)->exec("INSERT INTO pomiary (Lp, Masa, Jm) VALUES (1, 5, 'g')");
+    started.dialogs->answerFileDialog(file);
+    glowna.mnuotworz_Click();
+    ASSERT_TRUE(glowna.bolOldFile);
+
+    started.dialogs->answerMessageBox(ui::vbNo);
+    glowna.mnustart_Click();
+    ASSERT_TRUE(started.waitForRows(1));
+    glowna.mnustop_Click();
+    EXPECT_FALSE(glowna.bolOldFile);
+
+    const auto held = db::DatabaseFile::open(file);
+    started.dialogs->answerFileDialog(file);
+    started.dialogs->answerMessageBox(ui::vbOK);
+    glowna.mnuzapisz_Click();
+    EXPECT_GE(started.rows().RecordCount(), 1);
+    EXPECT_EQ(started.dialogs->shown(ui::ScriptedDialogs::Kind::MessageBox).back().text,
+              "Wybrany plik jest aktualnie uzywany!\r\nWybierz inny plik.");
 }
 
 TEST_F(GlownaModesTest, CycleWorkRecordsOnlyInsideItsWindowsAndEndsAfterTheLast) {
