@@ -402,25 +402,28 @@ TEST_F(SeriesCommandsTest, AFileWhoseWriterEndedHardOpensWithTheWeighingsOfItsLo
 TEST_F(SeriesCommandsTest, ASeriesFileReachedThroughALinkIsWorkedOnAtItsTarget) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("real"));
     const QString target = makeSeriesFile("real/real.ser", {1.0, 2.0, 3.0});
-    const QString link = folder.filePath("link.ser");
-    ASSERT_TRUE(QFile::link(target, link));
+    // A link may name its target in full or from the link's own folder.
+    for (const QString& pointsAt : {target, QStringLiteral("real/real.ser")}) {
+        SCOPED_TRACE(pointsAt.toStdString());
+        const QString link = folder.filePath("link.ser");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(pointsAt, link));
+        weigh({{1.0}});
+        saveAs("link.ser");
+        ASSERT_EQ(gridRows(), 0);
 
-    dialogs->answerFileDialog(link);
-    commands.mnuotworz_Click();
-    ASSERT_TRUE(bolOldFile);
-    weigh({{4.0}, {5.0}, {6.0}});
-    dialogs->answerMessageBox(ui::vbYes);
-    commands.mnunowa_Click();
+        dialogs->answerFileDialog(link);
+        commands.mnuotworz_Click();
+        ASSERT_TRUE(bolOldFile);
+        weigh({{2.0}, {3.0}});
+        dialogs->answerMessageBox(ui::vbYes);
+        commands.mnunowa_Click();
 
-    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
-    EXPECT_EQ(test::outsideSql(target, "select group_concat(Masa) from Pomiary;"),
-              "1.0,2.0,3.0,4.0,5.0,6.0");
-
-    // Saved onto the link's name, the next series replaces the target in place too.
-    weigh({{7.0}});
-    saveAs("link.ser");
-    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
-    EXPECT_EQ(test::outsideSql(target, "select group_concat(Masa) from Pomiary;"), "7.0");
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+        EXPECT_EQ(test::outsideSql(target, "select group_concat(Masa) from Pomiary;"),
+                  "1.0,2.0,3.0");
+    }
 }
 
 TEST_F(SeriesCommandsTest, NewAfterYesAndACancelledSaveDialogStillStartsTheNewSeries) {
