@@ -454,6 +454,21 @@ int shutdown(SOCKET s, int how) {
     return 0;
 }
 
+int ioctlsocket(SOCKET s, long command, u_long* argument) {
+    SocketEntry* entry = entryOf(s);
+    if (entry == nullptr)
+        return SOCKET_ERROR;
+    if (command != FIONREAD)
+        return fail(WSAEINVAL);
+    if (argument == nullptr)
+        return fail(WSAEFAULT);
+    int waiting = 0;
+    if (::ioctl(entry->fd, posix::kFionRead, &waiting) != 0)
+        return failFromErrno();
+    *argument = static_cast<u_long>(waiting);
+    return 0;
+}
+
 int getsockname(SOCKET s, sockaddr* name, int* nameLength) {
     return readAddress(s, name, nameLength, ::getsockname);
 }

@@ -47,6 +47,8 @@ inline constexpr int SD_BOTH = 2;
 inline constexpr u_long INADDR_ANY = 0;
 inline constexpr u_long INADDR_NONE = 0xFFFFFFFF;
 
+inline constexpr long FIONREAD = 0x4004667F;
+
 inline constexpr long FD_READ = 1;
 inline constexpr long FD_WRITE = 2;
 inline constexpr long FD_OOB = 4;
@@ -151,6 +153,8 @@ int recv(SOCKET s, char* buffer, int length, int flags);
 int sendto(SOCKET s, const char* buffer, int length, int flags, const sockaddr* to, int toLength);
 int recvfrom(SOCKET s, char* buffer, int length, int flags, sockaddr* from, int* fromLength);
 int shutdown(SOCKET s, int how);
+// FIONREAD only: how many bytes one recv could take now; a pending error stays for recv.
+int ioctlsocket(SOCKET s, long command, u_long* argument);
 int getsockname(SOCKET s, sockaddr* name, int* nameLength);
 int getpeername(SOCKET s, sockaddr* name, int* nameLength);
 int getsockopt(SOCKET s, int level, int option, char* value, int* valueLength);

@@ -4,6 +4,8 @@
 #include "tests/support/loopback_peer.h"
 #include "tests/support/wait.h"
 
+#include <QThread>
+
 namespace {
 
 using namespace winsock;
@@ -66,6 +68,41 @@ TEST_F(WinsockSockets, ReadIsNotifiedAgainOnlyAfterARecvAndThePeerCloseLast) {
     ASSERT_TRUE(test::waitUntil([] { return countOf(FD_CLOSE) == 1; }));
     EXPECT_EQ(notifications().back().error, 0);
     EXPECT_EQ(countOf(FD_WRITE), 1);
+}
+
+TEST_F(WinsockSockets, ReadableCountTellsWhatOneRecvTakesAndLeavesAResetForRecv) {
+    test::LoopbackPeer peer;
+    const SOCKET s = selectedStreamSocket();
+    connectTo(s, peer.port());
+    QTcpSocket* client = peer.waitForClient();
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(test::waitUntil([] { return countOf(FD_WRITE) == 1; }));
+
+    winsock::u_long waiting = 99;
+    ASSERT_EQ(ioctlsocket(s, FIONREAD, &waiting), 0);
+    EXPECT_EQ(waiting, 0u);
+    client->write("abc");
+    ASSERT_TRUE(client->flush());
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return ioctlsocket(s, FIONREAD, &waiting) == 0 && waiting == 3; }));
+    char buffer[16] = {};
+    EXPECT_EQ(recv(s, buffer, 1, 0), 1);
+    ASSERT_EQ(ioctlsocket(s, FIONREAD, &waiting), 0);
+    EXPECT_EQ(waiting, 2u);
+    EXPECT_EQ(recv(s, buffer, sizeof buffer, 0), 2);
+
+    test::resetOnClose(client);
+    client->close();
+    QThread::msleep(50);
+    ASSERT_EQ(ioctlsocket(s, FIONREAD, &waiting), 0);
+    EXPECT_EQ(waiting, 0u);
+    ASSERT_TRUE(test::waitUntil([] { return countOf(FD_CLOSE) == 1; }));
+    EXPECT_EQ(notifications().back().error, WSAECONNRESET);
+
+    EXPECT_EQ(ioctlsocket(s, 0x8004667E, &waiting), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+    EXPECT_EQ(ioctlsocket(s + 1000, FIONREAD, &waiting), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
 }
 
 TEST_F(WinsockSockets, OptionsReachThePosixSocketAndUnknownOnesFail) {
