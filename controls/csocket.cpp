@@ -309,6 +309,17 @@ std::int32_t CSocket::RecvDataToBuffer() {
     return count;
 }
 
+void CSocket::TakeWaitingData() {
+    rt::ignoringErrors([&] {
+        if (m_Protocol != kTcp || m_SocketHandle == -1 || m_State != kConnected)
+            return;
+        winsock::u_long waiting = 0;
+        if (winsock::ioctlsocket(m_SocketHandle, winsock::FIONREAD, &waiting) != 0 || waiting == 0)
+            return;
+        m_BytesReceived += RecvDataToBuffer();
+    });
+}
+
 void CSocket::GetData(QVariant& varData, std::optional<std::int32_t> varType,
                       std::optional<std::int32_t> maxLen) {
     RecvData(varData, varType, maxLen, true);

@@ -56,6 +56,10 @@ public:
                   std::optional<std::int32_t> maxLen = std::nullopt);
     void SendData(const QVariant& varData);
     void CloseSocket();
+    // Takes what the system already holds for a connected stream socket into the received text,
+    // without an event, for an owner that reads on a cadence of its own; the notice that comes
+    // later finds nothing more, and a close or reset stays for it to report.
+    void TakeWaitingData();
     void Listen();
     void Bind(std::optional<std::int32_t> lngLocalPort = std::nullopt,
               std::optional<QString> strLocalIP = std::nullopt);

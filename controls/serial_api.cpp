@@ -63,6 +63,10 @@ void SerialAPI::SetCommOpen(bool& value) {
 }
 
 QByteArray SerialAPI::InputData() {
+    // What the port holds by now comes too; a port that cannot be read is left for the poll to
+    // report.
+    if (IsOpen())
+        TakeQueued();
     QByteArray taken;
     taken.swap(m_Buffer);
     return taken;
@@ -105,25 +109,32 @@ bool SerialAPI::CommOpenPort() {
     return true;
 }
 
-void SerialAPI::ReadData(bool discard) {
+bool SerialAPI::TakeQueued() {
     using namespace win32;
-    if (m_hDev == 0)
-        return;
     DWORD errors = 0;
     COMSTAT status{};
-    if (!ClearCommError(handle(), &errors, &status)) {
-        raiseLastError("reading");
-        return;
-    }
+    if (!ClearCommError(handle(), &errors, &status))
+        return false;
     if (status.cbInQue == 0)
-        return;
+        return true;
     char bytes[kQueueSize];
     DWORD read = 0;
-    if (!ReadFile(handle(), bytes, std::min(status.cbInQue, kQueueSize), &read, nullptr)) {
+    if (!ReadFile(handle(), bytes, std::min(status.cbInQue, kQueueSize), &read, nullptr))
+        return false;
+    m_Buffer.append(bytes, static_cast<qsizetype>(read));
+    return true;
+}
+
+void SerialAPI::ReadData(bool discard) {
+    if (m_hDev == 0)
+        return;
+    const qsizetype before = m_Buffer.size();
+    if (!TakeQueued()) {
         raiseLastError("reading");
         return;
     }
-    m_Buffer.append(bytes, static_cast<qsizetype>(read));
+    if (m_Buffer.size() == before)
+        return;
     if (discard) {
         qCInfo(lcSerial, "dropped %lld bytes received while %s settled",
                static_cast<long long>(m_Buffer.size()), portName().c_str());

@@ -44,6 +44,9 @@ public:
     std::int32_t BufferLength() const { return static_cast<std::int32_t>(m_Buffer.size()); }
 
 private:
+    // Moves what the port's queue holds, at most 1024 bytes, into the received text; false when
+    // the port cannot be read, with the reason in the last error.
+    bool TakeQueued();
     void ReadData(bool discard);
     bool WriteData(const QByteArray& text);
     // The platform's name of the port, "\\.\COM" and its number.

@@ -134,6 +134,7 @@ void TCP::SetCommOpen(bool& value) {
 }
 
 QByteArray TCP::InputData() {
+    m_WS->TakeWaitingData();
     const std::int32_t waiting = m_WS->BytesReceived();
     if (waiting <= 0)
         return {};

@@ -201,6 +201,18 @@ TEST_F(SerialApiTest, ReadsAtMost1024BytesAtOnePoll) {
     EXPECT_EQ(serial.InputData(), burst);
 }
 
+// The control's cadence takes text at its tick: what the port holds by then is taken, not left
+// for the transport's own poll.
+TEST_F(SerialApiTest, WhatThePortHoldsIsTakenWithoutWaitingForThePoll) {
+    test::PtyPort& device = ports.add(1);
+    setOpen(true);
+    ASSERT_TRUE(serial.CommOpen());
+    device.send("  12.5 g\r\n");
+    ASSERT_TRUE(device.waitUntilQueued(10));
+    EXPECT_EQ(serial.InputData(), QByteArray("  12.5 g\r\n"));
+    EXPECT_EQ(serial.InputData(), QByteArray());
+}
+
 TEST_F(SerialApiTest, CompletedWriteRaisesOutSentWithTheText) {
     test::PtyPort& device = ports.add(1);
     setOpen(true);

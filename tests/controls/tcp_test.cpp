@@ -5,6 +5,8 @@
 #include "tests/support/loopback_peer.h"
 #include "tests/support/wait.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -92,6 +94,26 @@ TEST_F(TcpTest, ReceivedTextIsTakenWholeAndSentTextReachesThePeer) {
     EXPECT_EQ(m_peer.waitForBytes(client, 4), "SI\r\n");
     ASSERT_TRUE(test::waitUntil([&] { return !sent.isEmpty(); }));
     EXPECT_EQ(sent, "SI\r\n");
+}
+
+// The control's cadence takes text at its tick: what has reached the socket by then is taken,
+// not left until the thread has dispatched the socket's notice.
+TEST_F(TcpTest, WhatHasReachedTheSocketIsTakenBeforeItsNoticeIsDispatched) {
+    QTcpSocket* client = openToPeer();
+    ASSERT_NE(client, nullptr);
+    client->write("+12.50 g\r\n");
+    ASSERT_TRUE(client->flush());
+    QThread::msleep(50);
+    EXPECT_EQ(m_tcp.InputData(), "+12.50 g\r\n");
+    EXPECT_EQ(m_tcp.InputData(), "");
+
+    // The notice that comes later finds nothing more, and the link stays open.
+    test::pumpFor(100);
+    EXPECT_EQ(m_tcp.InputData(), "");
+    EXPECT_TRUE(m_tcp.CommOpen());
+    client->write("W\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return m_tcp.InputCount() == 3; }));
+    EXPECT_EQ(m_tcp.InputData(), "W\r\n");
 }
 
 TEST_F(TcpTest, APeerCloseIsReportedAsAStateChangeOnly) {
