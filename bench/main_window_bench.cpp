@@ -1,14 +1,15 @@
 // The real main window, shown on the offscreen platform, storing what a balance sends on its own
 // (open loop): the simulated balance runs as its own process on a loopback port and, told "C1"
-// through the program's link, sends exactly 100 frames a second, paced by the clock, until told
-// "C0", whatever the program does meanwhile, logging the moment each frame leaves. Three stores:
-// the live store as the start leaves it, and a series file of 1,000 and of 1,000,000 weighings
-// opened through File > Open; and the live store with the program's thread held for 2 s, 5 s
-// into the run, as a long paint or a busy machine holds it. The balance stands in for a device
+// through the program's link, sends a frame in each 10 ms period of its clock (100 a second) until
+// told "C0", whatever the program does meanwhile, logging the moment each frame leaves. Three
+// stores: the live store as the start leaves it, and a series file of 1,000 and of 1,000,000
+// weighings opened through File > Open; and the live store with the program's thread held for 2 s,
+// 5 s into the run, as a long paint or a busy machine holds it. The balance stands in for a device
 // with a clock of its own, which no load on this machine holds up: it runs ahead of other
-// processes where the system allows it, and balance_late tells how often it was held all the same
-// (frames that come together are then delivered one per 10 ms tick, and at exactly the tick rate
-// such a backlog stays for as long as the balance sends).
+// processes where the system allows it, and when it was held all the same it skips the periods
+// it missed, as such a device never sends two frames in one period (frames that come together
+// are delivered one per 10 ms tick, and at exactly the tick rate such a backlog would stay for as
+// long as the balance sends); balance_skipped tells how many.
 // Each frame goes the whole way: the socket layer, the communication control's 10 ms framing
 // poll, the frame processor, the row committed, the statistics, the grid and the chart's rows.
 // Printed per run (three runs per case; Google Benchmark adds their medians):
@@ -22,7 +23,7 @@
 //   recovery_ms    with the hold: from the end of the hold to the leaving of the first frame
 //                  stored within 20 ms of leaving: the backlog it left is gone by then;
 //   p99_after_ms   with the hold: p99 over the frames that left 2 s or more after its end;
-//   balance_late   frames that left 10 ms or more after their time by the balance's clock;
+//   balance_skipped periods of the balance's clock that had no frame: it was held up;
 //   p99_cadence_ms p99 from the earliest the 10 ms cadence lets each frame come (frames that
 //                  left together spread one a tick, those of a hold made up as it ends) to its
 //                  row's commit: what the program adds beyond its link's cadence.
@@ -257,7 +258,7 @@ void MainWindowOpenLoop(benchmark::State& run) {
         run.counters["p99_cadence_ms"] = percentile(beyondCadence, 0.99);
         run.counters["cpu_pct"] = 100 * cpu / wall;
         run.counters["cpu_ms_per_weighing"] = stored > 0 ? 1000 * cpu / stored : 0;
-        run.counters["balance_late"] = test::framesLeftLate(sent, kFramePeriodNs);
+        run.counters["balance_skipped"] = test::periodsSkipped(sent, kFramePeriodNs);
         if (holdMs > 0)
             countRecovery(run, sent, latencies, holdEnded);
     }

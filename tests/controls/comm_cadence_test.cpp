@@ -161,9 +161,8 @@ double medianMs(std::vector<qint64> ns) {
 
 // A balance streams 100 frames a second, as many as the ticks, and the host's thread is held for
 // 2 s. Every frame must be delivered, and those that leave the balance 2 s to 2.5 s after the
-// hold ended must come within 20 ms of the earliest the cadence allows: of leaving, unless a busy
-// machine held the balance up and it sent frames together (the median, so that a moment of load
-// does not count; a backlog left over from the hold delays every frame).
+// hold ended must come within 20 ms of the earliest the cadence allows (the median, so that a
+// moment of load does not count; a backlog left over from the hold delays every frame).
 void heldThreadRun() {
     constexpr qint64 kHoldMs = 2000;
     constexpr qint64 kRecoveryNs = 2'000'000'000;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace test {
 
@@ -17,12 +18,12 @@ std::vector<qint64> sentTimes(const QString& log) {
     return times;
 }
 
-int framesLeftLate(const std::vector<qint64>& sent, qint64 periodNs) {
-    int late = 0;
-    for (std::size_t k = 0; k < sent.size(); ++k)
-        if (sent[k] - sent.front() - static_cast<qint64>(k) * periodNs >= periodNs)
-            ++late;
-    return late;
+int periodsSkipped(const std::vector<qint64>& sent, qint64 periodNs) {
+    if (sent.empty())
+        return 0;
+    const auto periods = static_cast<qint64>(
+        std::llround(static_cast<double>(sent.back() - sent.front()) / periodNs));
+    return static_cast<int>(std::max<qint64>(0, periods + 1 - static_cast<qint64>(sent.size())));
 }
 
 std::vector<qint64> earliestOneATick(const std::vector<qint64>& sent, qint64 heldFrom,

@@ -10,9 +10,9 @@ namespace test {
 // The moments in the order the frames left; none when the log cannot be read.
 std::vector<qint64> sentTimes(const QString& log);
 
-// How many frames left a whole period or more after their time, counted from the first frame:
-// the balance was held up, and the frames it owed then left together.
-int framesLeftLate(const std::vector<qint64>& sent, qint64 periodNs);
+// How many periods between the first frame and the last went without a frame: the balance was
+// held up and skipped them.
+int periodsSkipped(const std::vector<qint64>& sent, qint64 periodNs);
 
 // The earliest a receiver that hands over at most one frame per 10 ms tick can deliver each
 // frame: none before it left, each a tick after the one before; frames that left while the

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <sched.h>
 #include <sys/resource.h>
 
 namespace test {
@@ -20,8 +21,13 @@ SimulatedBalance::SimulatedBalance(const QString& link, const QStringList& optio
 }
 
 void SimulatedBalance::runAhead() {
+    const auto balance = static_cast<pid_t>(m_process.processId());
+    sched_param realTime{};
+    realTime.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    if (sched_setscheduler(balance, SCHED_FIFO, &realTime) == 0)
+        return;
     constexpr int kNice = -10;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(m_process.processId()), kNice);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(balance), kNice);
 }
 
 int SimulatedBalance::received(const QString& command) {

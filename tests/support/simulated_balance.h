@@ -18,8 +18,9 @@ public:
     SimulatedBalance& operator=(const SimulatedBalance&) = delete;
 
     quint16 port() const { return m_port; }
-    // Lets the balance run ahead of other processes where the system allows it, as a device
-    // keeps its own clock whatever load this machine has; elsewhere it stays as it is.
+    // Lets the balance run ahead of other processes where the system allows it (real-time
+    // scheduling, else a raised priority), as a device keeps its own clock whatever load this
+    // machine has; elsewhere it stays as it is.
     void runAhead();
     bool ready() const { return m_ready || m_port != 0; }
     // Started with "--log-commands": how often the balance has received the command so far.

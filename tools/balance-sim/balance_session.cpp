@@ -27,7 +27,7 @@ void BalanceSession::receive(const QByteArray& bytes) {
 void BalanceSession::followStreaming() {
     if (m_protocol.streaming() && !m_streamTimer.isActive()) {
         m_streamStartNs = m_clock.nsecsElapsed();
-        m_streamedFrames = 0;
+        m_streamPeriod = 0;
         streamDue();
     } else if (!m_protocol.streaming()) {
         m_streamTimer.stop();
@@ -36,14 +36,17 @@ void BalanceSession::followStreaming() {
 
 void BalanceSession::streamDue() {
     const double periodNs = 1e9 / m_timing.framesPerSecond;
-    const auto dueNs = [&](qint64 frame) {
-        return m_streamStartNs + std::llround(static_cast<double>(frame) * periodNs);
+    const auto dueNs = [&](qint64 period) {
+        return m_streamStartNs + std::llround(static_cast<double>(period) * periodNs);
     };
-    while (dueNs(m_streamedFrames + 1) <= m_clock.nsecsElapsed()) {
-        ++m_streamedFrames;
+    const qint64 now = m_clock.nsecsElapsed();
+    if (dueNs(m_streamPeriod + 1) <= now) {
+        // One frame for the period now running: those that passed while this process was held
+        // are skipped, as a device on its own clock never sends two frames in one period.
+        m_streamPeriod = static_cast<qint64>(static_cast<double>(now - m_streamStartNs) / periodNs);
         enqueue(m_protocol.streamFrame(), m_clock.elapsed(), true);
     }
-    const qint64 waitNs = dueNs(m_streamedFrames + 1) - m_clock.nsecsElapsed();
+    const qint64 waitNs = dueNs(m_streamPeriod + 1) - m_clock.nsecsElapsed();
     m_streamTimer.start(static_cast<int>((waitNs + 999'999) / 1'000'000));
 }
 

@@ -39,7 +39,7 @@ private:
     void enqueue(const QByteArray& bytes, qint64 dueMs, bool streamed = false);
     void sendDue();
     void followStreaming();
-    // Queues every frame of the stream whose time has come and waits for the next one's.
+    // Queues a frame of the stream when a period has begun since the last and waits for the next.
     void streamDue();
 
     BalanceProtocol m_protocol;
@@ -52,10 +52,10 @@ private:
     std::deque<Pending> m_queue;
     QTimer m_sendTimer;
     QTimer m_streamTimer;
-    // The stream's frame n is due n periods after it started, by the clock: a late wake-up
-    // sends the frames it missed, so the rate holds exactly however the timer wakes.
+    // The stream's period n starts n periods after the stream did, by the clock; the last period
+    // that had its frame. A late wake-up sends one frame and skips the periods it missed.
     qint64 m_streamStartNs = 0;
-    qint64 m_streamedFrames = 0;
+    qint64 m_streamPeriod = 0;
 };
 
 } // namespace balance_sim

@@ -1,4 +1,5 @@
 #include "tests/support/child_process.h"
+#include "tests/support/sent_log.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 #include "tools/balance-sim/balance_protocol.h"
@@ -160,10 +161,12 @@ TEST(BalanceSim, LogsTheMomentEachStreamedFrameLeavesAndNothingElse) {
     EXPECT_LE(times.back(), after);
 }
 
-// The stream keeps its rate by the clock: frames whose time passed while the simulator could
-// not run (stopped here for 200 ms, as a busy machine holds a process) leave as soon as it runs
-// again, so a receiver gets exactly the rate over any span.
-TEST(BalanceSim, AStreamThatWasHeldUpSendsTheFramesItOwes) {
+// The stream keeps its periods by the clock, and a device on its own clock never sends two
+// frames in one period: the periods that passed while the simulator could not run (stopped here
+// for 200 ms, as a busy machine holds a process) are skipped, not sent together when it runs
+// again.
+TEST(BalanceSim, AStreamThatWasHeldUpSkipsThePeriodsItMissed) {
+    constexpr qint64 kPeriodNs = 10'000'000;
     test::TempFolder folder;
     const QString log = folder.filePath("sent.log");
     Simulator simulator(QStringList{"--tcp", "0", "--rate", "100", "--sent-log", log} +
@@ -180,13 +183,13 @@ TEST(BalanceSim, AStreamThatWasHeldUpSendsTheFramesItOwes) {
     client.send("C0\r\n");
     ASSERT_TRUE(test::waitUntil([&] { return client.received().endsWith("C0\r\n"); }));
 
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> stamps = file.readAll().trimmed().split('\n');
-    ASSERT_GE(stamps.size(), 50);
-    const qint64 spanNs = stamps.back().toLongLong() - stamps.front().toLongLong();
-    // One frame per period from the first to the last: none was left out.
-    EXPECT_GE(stamps.size() - 1, spanNs / 10'000'000 - 1);
+    const std::vector<qint64> sent = test::sentTimes(log);
+    ASSERT_GE(sent.size(), 30u);
+    // Each frame has a period of its own: five in a row never leave within one period (a frame
+    // that left late may leave close to the next).
+    for (std::size_t k = 4; k < sent.size(); ++k)
+        EXPECT_GT(sent[k] - sent[k - 4], kPeriodNs) << "frames " << k - 4 << " to " << k;
+    EXPECT_GE(test::periodsSkipped(sent, kPeriodNs), 15);
 }
 
 TEST(BalanceSim, DelaysEachReplyByTheReplyDelay) {
