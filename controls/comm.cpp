@@ -283,8 +283,8 @@ void Comm::countTicksDue() {
 }
 
 // A tick that found no frame is let go. The ticks of a hold are kept for as long again as the
-// hold lasted: the transport takes in what arrived meanwhile only after the events that waited,
-// and a peer held back by a full connection sends the rest only once it runs again.
+// hold lasted: a peer held back by the full connection sends the rest only once what queued is
+// taken.
 void Comm::letTicksGo() {
     m_TickOwed = false;
     if (rt::TickCountMs() >= m_KeepHeldTicksUntil)
