@@ -1,4 +1,4 @@
-// The control's frame cadence over its own TCP transport and a real peer: frames that arrive
+// The control's frame cadence over its own transports and a real peer: frames that arrive
 // together come one per 10 ms tick, and frames that queued while the host's thread was held are
 // all delivered, after which frames come within a tick or two of their arrival again.
 #include "controls/comm.h"
@@ -6,6 +6,7 @@
 
 #include "tests/support/loopback_peer.h"
 #include "tests/support/sent_log.h"
+#include "tests/support/serial_ports.h"
 #include "tests/support/simulated_balance.h"
 #include "tests/support/wait.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -159,22 +161,63 @@ double medianMs(std::vector<qint64> ns) {
     return static_cast<double>(ns[ns.size() / 2]) / 1e6;
 }
 
+// The links a balance may stream over: the TCP transport to a loopback port, the serial one to a
+// pseudo-terminal.
+enum class Link { Tcp, Serial };
+
+const char* nameOf(Link link) {
+    return link == Link::Tcp ? "Tcp" : "Serial";
+}
+
+void PrintTo(Link link, std::ostream* out) {
+    *out << nameOf(link);
+}
+
+// A balance on the link, and the control opened to it.
+class BalanceOnLink {
+public:
+    BalanceOnLink(Link link, const QStringList& options) {
+        constexpr int kPort = 5;
+        if (link == Link::Tcp) {
+            m_balance = std::make_unique<test::SimulatedBalance>(0, options);
+            openTo(comm, m_balance->port());
+            return;
+        }
+        m_ports = std::make_unique<test::SerialPorts>();
+        m_balance = std::make_unique<test::SimulatedBalance>(
+            m_ports->deviceFolder() + "/com" + QString::number(kPort), options);
+        comm.SetCommSource(portlynx::Serial);
+        comm.SetSerialPort(kPort);
+        comm.SetCommOpen(true);
+    }
+
+    test::SimulatedBalance& balance() { return *m_balance; }
+
+private:
+    // Before the control, so that it closes its link before the balance ends.
+    std::unique_ptr<test::SerialPorts> m_ports;
+    std::unique_ptr<test::SimulatedBalance> m_balance;
+
+public:
+    Deliveries events;
+    portlynx::Comm comm{portlynx::makeTransports, events};
+};
+
 // A balance streams 100 frames a second, as many as the ticks, and the host's thread is held for
 // 2 s. Every frame must be delivered, and those that leave the balance 2 s to 2.5 s after the
 // hold ended must come within 20 ms of the earliest the cadence allows (the median, so that a
 // moment of load does not count; a backlog left over from the hold delays every frame).
-void heldThreadRun() {
+void heldThreadRun(Link link) {
     constexpr qint64 kHoldMs = 2000;
     constexpr qint64 kRecoveryNs = 2'000'000'000;
     constexpr qint64 kCheckedNs = 500'000'000;
     QTemporaryDir folder;
     const QString log = folder.filePath(QStringLiteral("sent.log"));
-    test::SimulatedBalance balance(0, {"--rate", "100", "--sent-log", log});
-    ASSERT_NE(balance.port(), 0);
-    balance.runAhead();
-    Deliveries events;
-    portlynx::Comm comm{portlynx::makeTransports, events};
-    openTo(comm, balance.port());
+    BalanceOnLink onLink(link, {"--rate", "100", "--sent-log", log});
+    ASSERT_TRUE(onLink.balance().ready());
+    onLink.balance().runAhead();
+    portlynx::Comm& comm = onLink.comm;
+    Deliveries& events = onLink.events;
     ASSERT_TRUE(comm.CommOpen());
     comm.OutputData("C1\r\n", 0);
     test::pumpFor(300);
@@ -212,11 +255,18 @@ void heldThreadRun() {
     EXPECT_LE(medianMs(late), 20.0) << "after the hold frames come late for good";
 }
 
-TEST(CommHeldThreadTest, ABacklogFromAHeldThreadClearsWithinTwoSeconds) {
+class CommHeldThreadTest : public ::testing::TestWithParam<Link> {};
+
+TEST_P(CommHeldThreadTest, ABacklogFromAHeldThreadClearsWithinTwoSeconds) {
     for (int run = 1; run <= 20 && !testing::Test::HasFailure(); ++run) {
         SCOPED_TRACE(testing::Message() << "run " << run);
-        heldThreadRun();
+        heldThreadRun(GetParam());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, CommHeldThreadTest, ::testing::Values(Link::Tcp, Link::Serial),
+                         [](const ::testing::TestParamInfo<Link>& info) {
+                             return std::string(nameOf(info.param));
+                         });
 
 } // namespace
