@@ -9,7 +9,20 @@
 namespace {
 
 using namespace winsock;
-using WinsockSockets = test::WinsockFixture;
+class WinsockSockets : public test::WinsockFixture {
+protected:
+    // Connects the socket to the loopback peer and gives the peer's side once the connect and the
+    // first write were notified; null when they were not.
+    QTcpSocket* connectToPeer(SOCKET s) {
+        connectTo(s, m_peer.port());
+        QTcpSocket* client = m_peer.waitForClient();
+        if (client == nullptr || !test::waitUntil([] { return countOf(FD_WRITE) == 1; }))
+            return nullptr;
+        return client;
+    }
+
+    test::LoopbackPeer m_peer;
+};
 
 TEST_F(WinsockSockets, StartUpGivesVersionOneOneAndTheLargestDatagram) {
     EXPECT_EQ(m_data.wVersion, 0x0101);
@@ -42,12 +55,9 @@ TEST_F(WinsockSockets, RefusedConnectWouldBlockThenNotifiesConnectWithTheError) 
 }
 
 TEST_F(WinsockSockets, ReadIsNotifiedAgainOnlyAfterARecvAndThePeerCloseLast) {
-    test::LoopbackPeer peer;
     const SOCKET s = selectedStreamSocket();
-    connectTo(s, peer.port());
-    QTcpSocket* client = peer.waitForClient();
+    QTcpSocket* client = connectToPeer(s);
     ASSERT_NE(client, nullptr);
-    ASSERT_TRUE(test::waitUntil([] { return countOf(FD_WRITE) == 1; }));
     EXPECT_EQ(notifications()[0].event, FD_CONNECT);
     EXPECT_EQ(notifications()[0].error, 0);
 
@@ -70,21 +80,18 @@ TEST_F(WinsockSockets, ReadIsNotifiedAgainOnlyAfterARecvAndThePeerCloseLast) {
     EXPECT_EQ(countOf(FD_WRITE), 1);
 }
 
-TEST_F(WinsockSockets, ReadableCountTellsWhatOneRecvTakesAndLeavesAResetForRecv) {
-    test::LoopbackPeer peer;
+TEST_F(WinsockSockets, ReadableCountTellsWhatOneRecvTakesAndLeavesAResetForTheClose) {
     const SOCKET s = selectedStreamSocket();
-    connectTo(s, peer.port());
-    QTcpSocket* client = peer.waitForClient();
+    QTcpSocket* client = connectToPeer(s);
     ASSERT_NE(client, nullptr);
-    ASSERT_TRUE(test::waitUntil([] { return countOf(FD_WRITE) == 1; }));
 
     winsock::u_long waiting = 99;
     ASSERT_EQ(ioctlsocket(s, FIONREAD, &waiting), 0);
     EXPECT_EQ(waiting, 0u);
     client->write("abc");
     ASSERT_TRUE(client->flush());
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return ioctlsocket(s, FIONREAD, &waiting) == 0 && waiting == 3; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return ioctlsocket(s, FIONREAD, &waiting) == 0 && waiting == 3; }));
     char buffer[16] = {};
     EXPECT_EQ(recv(s, buffer, 1, 0), 1);
     ASSERT_EQ(ioctlsocket(s, FIONREAD, &waiting), 0);
