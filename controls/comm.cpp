@@ -48,7 +48,7 @@ template <typename Work> void Comm::onTimer(Work work) {
 Comm::Comm(const TransportFactory& makeTransports, CommEvents& events)
     : m_transports(makeTransports(*this)), m_events(events) {
     // One shot, armed again for the next tick on the 10 ms cadence (see armPolling); precise, so
-    // it never wakes before the tick it was armed for.
+    // that it wakes close to the tick it was armed for.
     TimerChechBuffer.setSingleShot(true);
     TimerChechBuffer.setTimerType(Qt::PreciseTimer);
     TimerTimeOut.setSingleShot(true);
@@ -56,9 +56,7 @@ Comm::Comm(const TransportFactory& makeTransports, CommEvents& events)
     connect(&TimerChechBuffer, &QTimer::timeout, this, [this] {
         onTimer([this] {
             countTicksDue();
-            if (m_CommSource == None)
-                letTicksGo();
-            if (ticksOwed() == 0) {
+            if (m_CommSource == None || ticksOwed() == 0) {
                 armPolling(false);
                 return;
             }
@@ -253,6 +251,7 @@ void Comm::startPolling() {
     m_NextTick = rt::TickCountMs() + kPollingIntervalMs;
     m_TickOwed = false;
     m_HeldTicks = 0;
+    m_KeepHeldTicksUntil = 0;
     armPolling(false);
 }
 

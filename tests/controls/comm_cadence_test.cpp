@@ -154,6 +154,43 @@ INSTANTIATE_TEST_SUITE_P(
                       Burst{"ThirtyFrames", burstOf(30).text, burstOf(30).frames}),
     [](const ::testing::TestParamInfo<Burst>& info) { return std::string(info.param.name); });
 
+// Drops the link source at the first frame and records every error the control raises after.
+class SourceDropper : public Deliveries {
+public:
+    void OnComm(const QByteArray& frameData, std::int32_t framesCount, std::int32_t bufferCount,
+                bool& clearFrameData) override {
+        Deliveries::OnComm(frameData, framesCount, bufferCount, clearFrameData);
+        comm->SetCommSource(portlynx::None);
+    }
+    void ErrorComm(std::int32_t number, const QString&, std::int32_t) override {
+        errors.push_back(number);
+    }
+
+    portlynx::Comm* comm = nullptr;
+    std::vector<std::int32_t> errors;
+};
+
+// A handler may drop the source while ticks of a hold are still owed: the polling ends there,
+// and no later tick reads a transport that is gone.
+TEST(CommSourceTest, DroppingTheSourceWhileTicksOfAHoldAreOwedEndsThePollingQuietly) {
+    test::LoopbackPeer peer;
+    SourceDropper events;
+    portlynx::Comm comm{portlynx::makeTransports, events};
+    events.comm = &comm;
+    openTo(comm, peer.port());
+    QTcpSocket* client = peer.waitForClient();
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(comm.CommOpen());
+    test::pumpFor(30);
+    client->write("A\r\nB\r\nC\r\n");
+    ASSERT_TRUE(client->flush());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    test::pumpFor(300);
+    ASSERT_EQ(events.frames.size(), 1u);
+    EXPECT_EQ(events.frames.front().data, "A\r\n");
+    EXPECT_EQ(events.errors, std::vector<std::int32_t>{});
+}
+
 double medianMs(std::vector<qint64> ns) {
     if (ns.empty())
         return 0;
