@@ -1,5 +1,6 @@
 #include "tools/balance-sim/balance_session.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace balance_sim {
@@ -43,10 +44,12 @@ void BalanceSession::streamDue() {
     if (dueNs(m_streamPeriod + 1) <= now) {
         // One frame for the period now running: those that passed while this process was held
         // are skipped, as a device on its own clock never sends two frames in one period.
-        m_streamPeriod = static_cast<qint64>(static_cast<double>(now - m_streamStartNs) / periodNs);
+        while (dueNs(m_streamPeriod + 1) <= now)
+            ++m_streamPeriod;
         enqueue(m_protocol.streamFrame(), m_clock.elapsed(), true);
     }
-    const qint64 waitNs = dueNs(m_streamPeriod + 1) - m_clock.nsecsElapsed();
+    // The send may have taken until the next period began; the wait is never negative.
+    const qint64 waitNs = std::max<qint64>(0, dueNs(m_streamPeriod + 1) - m_clock.nsecsElapsed());
     m_streamTimer.start(static_cast<int>((waitNs + 999'999) / 1'000'000));
 }
 
@@ -65,7 +68,8 @@ void BalanceSession::sendDue() {
             m_streamed();
     }
     if (!m_queue.empty())
-        m_sendTimer.start(static_cast<int>(m_queue.front().dueMs - m_clock.elapsed()));
+        m_sendTimer.start(
+            static_cast<int>(std::max<qint64>(0, m_queue.front().dueMs - m_clock.elapsed())));
 }
 
 } // namespace balance_sim
