@@ -279,15 +279,14 @@ void CSocket::PostSocketEvent(std::int32_t event, std::int32_t error) {
 }
 
 bool CSocket::ReceiveAndReport(std::int32_t& bytesRead) {
-    bytesRead = RecvDataToBuffer();
-    m_BytesReceived += bytesRead;
+    bytesRead = RecvDataToBuffer(m_RecvBufferSize);
     if (bytesRead <= 0)
         return true;
     return Raise(OnDataArrival, static_cast<std::int32_t>(m_RecvBuffer.size()));
 }
 
-std::int32_t CSocket::RecvDataToBuffer() {
-    QByteArray chunk(m_RecvBufferSize, '\0');
+std::int32_t CSocket::RecvDataToBuffer(std::int32_t most) {
+    QByteArray chunk(most, '\0');
     int count = 0;
     if (m_Protocol == kTcp) {
         count = winsock::recv(m_SocketHandle, chunk.data(), static_cast<int>(chunk.size()), 0);
@@ -306,6 +305,7 @@ std::int32_t CSocket::RecvDataToBuffer() {
     if (count <= 0)
         return 0;
     m_RecvBuffer.append(chunk.constData(), count);
+    m_BytesReceived += count;
     return count;
 }
 
@@ -316,7 +316,7 @@ void CSocket::TakeWaitingData() {
         winsock::u_long waiting = 0;
         if (winsock::ioctlsocket(m_SocketHandle, winsock::FIONREAD, &waiting) != 0 || waiting == 0)
             return;
-        m_BytesReceived += RecvDataToBuffer();
+        RecvDataToBuffer(static_cast<std::int32_t>(waiting));
     });
 }
 

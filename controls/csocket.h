@@ -86,7 +86,8 @@ public:
 private:
     bool SocketExists();
     void ReadBufferSizes();
-    std::int32_t RecvDataToBuffer();
+    // Receives at most the count of bytes into the received text and counts them; what it took.
+    std::int32_t RecvDataToBuffer(std::int32_t most);
     void RecvData(QVariant& varData, std::optional<std::int32_t> varType,
                   std::optional<std::int32_t> maxLen, bool take);
     // False when a handler ended the object.
