@@ -78,13 +78,6 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The system's monotonic clock, which the balance's log of sent frames reads too.
-qint64 nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // Runs the program's event loop for a while, sleeping when there is nothing to do, as it does.
 void pumpFor(int milliseconds) {
     QEventLoop loop;
@@ -220,23 +213,23 @@ void MainWindowOpenLoop(benchmark::State& run) {
         const auto connection =
             QObject::connect(&rows, &db::Recordset::rowsAppended, [&](int first, int last) {
                 committed.insert(committed.end(), static_cast<std::size_t>(last - first + 1),
-                                 nowNs());
+                                 test::nowNs());
             });
         qint64 holdStarted = 0;
         qint64 holdEnded = 0;
         if (holdMs > 0)
             QTimer::singleShot(kHoldStartMs, [&] {
-                holdStarted = nowNs();
+                holdStarted = test::nowNs();
                 std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-                holdEnded = nowNs();
+                holdEnded = test::nowNs();
             });
         const double cpuBefore = cpuSeconds();
-        const qint64 start = nowNs();
+        const qint64 start = test::nowNs();
         program.send("C1");
         pumpFor(kOfferSeconds * 1000);
         program.send("C0");
         const double cpu = cpuSeconds() - cpuBefore;
-        const double wall = (nowNs() - start) / 1e9;
+        const double wall = (test::nowNs() - start) / 1e9;
         pumpFor(1000);
         const int storedSoon = rows.RecordCount() - before;
         const std::vector<qint64> sent = test::sentTimes(program.sentLog());

@@ -6,7 +6,6 @@
 // and ends. It reads no files of its own, opens no database and no link.
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStandardItemModel>

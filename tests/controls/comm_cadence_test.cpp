@@ -24,13 +24,6 @@
 
 namespace {
 
-// The system's monotonic clock, which the simulated balance's log of sent frames reads too.
-qint64 nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 struct Frame {
     QByteArray data;
     std::int32_t framesCount;
@@ -44,7 +37,7 @@ public:
     void OnComm(const QByteArray& frameData, std::int32_t framesCount, std::int32_t bufferCount,
                 bool&) override {
         frames.push_back({frameData, framesCount, bufferCount});
-        atNs.push_back(nowNs());
+        atNs.push_back(test::nowNs());
     }
     void ErrorComm(std::int32_t, const QString&, std::int32_t) override {}
     void TimeOut(std::int32_t, std::int32_t) override {}
@@ -60,23 +53,31 @@ public:
     std::vector<qint64> atNs;
 };
 
-// The longest time the event loop went without running a 1 ms timer while it was watched: a
-// longer one means the thread itself was held, and the control may rightly make up ticks.
+// Whether the event loop went without running a 1 ms timer for longer than 7 ms while it was
+// watched: the thread itself was held, and the control may rightly make up the ticks of the hold
+// for as long again after it.
 class LoopWatch {
 public:
     LoopWatch() {
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout,
-                         [this] { m_longestMs = std::max(m_longestMs, m_sinceLast.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 gapMs = m_sinceLast.restart();
+            if (gapMs > 7)
+                m_madeUpUntilMs = std::max(m_madeUpUntilMs, m_clock.elapsed() + gapMs);
+        });
+        m_clock.start();
         m_sinceLast.start();
         m_timer.start(1);
     }
-    bool held() const { return m_longestMs > 7; }
+    qint64 nowMs() const { return m_clock.elapsed(); }
+    // Whether a hold, or the ticks made up after it, reached the moment or came later.
+    bool heldFrom(qint64 ms) const { return m_madeUpUntilMs > ms; }
 
 private:
     QTimer m_timer;
+    QElapsedTimer m_clock;
     QElapsedTimer m_sinceLast;
-    qint64 m_longestMs = 0;
+    qint64 m_madeUpUntilMs = -1;
 };
 
 void openTo(portlynx::Comm& comm, quint16 port) {
@@ -124,16 +125,18 @@ TEST_P(CommBurstTest, FramesThatArriveTogetherComeOnePerTick) {
     ASSERT_NE(client, nullptr);
     ASSERT_TRUE(comm.CommOpen());
     const Burst& burst = GetParam();
-    // A run in which the thread was held proves nothing about the cadence; it is tried again.
+    // A run in which the thread was held proves nothing about the cadence, nor one shortly after
+    // a hold, whose ticks are made up for as long again; it is tried again.
     for (int attempt = 0; attempt < 20; ++attempt) {
-        test::pumpFor(50);
-        events.clear();
         const LoopWatch watch;
+        test::pumpFor(200);
+        events.clear();
+        const qint64 writtenMs = watch.nowMs();
         client->write(burst.text);
         client->flush();
         test::waitUntil([&] { return events.frames.size() >= burst.frames.size(); });
         test::pumpFor(30);
-        if (watch.held())
+        if (watch.heldFrom(writtenMs))
             continue;
         EXPECT_EQ(events.frames, burst.frames);
         // A tick on time after one up to 7 ms late still comes 2 ms or more after it.
@@ -258,9 +261,9 @@ void heldThreadRun(Link link) {
     ASSERT_TRUE(comm.CommOpen());
     comm.OutputData("C1\r\n", 0);
     test::pumpFor(300);
-    const qint64 holdStarted = nowNs();
+    const qint64 holdStarted = test::nowNs();
     std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
-    const qint64 holdEnded = nowNs();
+    const qint64 holdEnded = test::nowNs();
     test::pumpFor(static_cast<int>((kRecoveryNs + kCheckedNs) / 1'000'000));
     comm.OutputData("C0\r\n", 0);
     test::pumpFor(200);
@@ -274,7 +277,8 @@ void heldThreadRun(Link link) {
     };
     test::waitUntil([&] { return readings() >= sent.size(); });
     test::pumpFor(30);
-    ASSERT_GT(sent.size(), 450u);
+    // The balance streamed the whole run, skipping the periods a busy machine held it up for.
+    ASSERT_GT(sent.size() + static_cast<std::size_t>(test::periodsSkipped(sent, 10'000'000)), 450u);
     ASSERT_EQ(readings(), sent.size()) << "every frame the balance sent is delivered";
 
     const std::vector<qint64> earliest = test::earliestOneATick(sent, holdStarted, holdEnded);

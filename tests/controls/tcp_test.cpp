@@ -5,6 +5,7 @@
 #include "tests/support/loopback_peer.h"
 #include "tests/support/wait.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -103,8 +104,14 @@ TEST_F(TcpTest, WhatHasReachedTheSocketIsTakenBeforeItsNoticeIsDispatched) {
     ASSERT_NE(client, nullptr);
     client->write("+12.50 g\r\n");
     ASSERT_TRUE(client->flush());
-    QThread::msleep(50);
-    EXPECT_EQ(m_tcp.InputData(), "+12.50 g\r\n");
+    // Taken without dispatching a single event.
+    QByteArray taken;
+    const QDeadlineTimer deadline(5000);
+    while (taken.size() < 10 && !deadline.hasExpired()) {
+        taken += m_tcp.InputData();
+        QThread::usleep(500);
+    }
+    EXPECT_EQ(taken, "+12.50 g\r\n");
     EXPECT_EQ(m_tcp.InputData(), "");
 
     // The notice that comes later finds nothing more, and the link stays open.

@@ -3,9 +3,16 @@
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace test {
+
+qint64 nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::vector<qint64> sentTimes(const QString& log) {
     QFile file(log);

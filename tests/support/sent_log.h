@@ -7,6 +7,9 @@
 
 namespace test {
 
+// Now, in nanoseconds of the clock the log reads.
+qint64 nowNs();
+
 // The moments in the order the frames left; none when the log cannot be read.
 std::vector<qint64> sentTimes(const QString& log);
 

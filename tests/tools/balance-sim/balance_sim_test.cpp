@@ -137,14 +137,13 @@ TEST(BalanceSim, LogsTheMomentEachStreamedFrameLeavesAndNothingElse) {
                         kSeededArguments);
     Client client(listeningPort(simulator));
     ASSERT_TRUE(client.connected());
-    const auto now = [] { return std::chrono::steady_clock::now().time_since_epoch().count(); };
 
-    const auto before = now();
+    const auto before = test::nowNs();
     client.send("C1\r\n");
     ASSERT_TRUE(test::waitUntil([&] { return client.received().count("\r\n") >= 6; }));
     client.send("C0\r\n");
     ASSERT_TRUE(test::waitUntil([&] { return client.received().endsWith("C0\r\n"); }));
-    const auto after = now();
+    const auto after = test::nowNs();
 
     // Everything between the two acknowledgements is a streamed frame.
     const qsizetype frames = client.received().count("\r\n") - 2;
