@@ -2,6 +2,7 @@
 // library as typelib-dump prints it: every table of members, events, record fields and constants
 // says what the library holds, in its order, and every identifier is the library's.
 #include "platform/core/system_messages.h"
+#include "tests/support/source_tree.h"
 #include "tests/support/typelib_dump_output.h"
 
 #include <QFile>
@@ -32,10 +33,8 @@ QStringList cells(const QString& line) {
 }
 
 std::vector<Table> referenceTables() {
-    QFile file(qEnvironmentVariable("POMIAR_SOURCE_DIR") + "/docs/host-reference.md");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines =
+        test::sourceText(QStringLiteral("docs/host-reference.md")).split(QLatin1Char('\n'));
     std::vector<Table> tables;
     QString subject;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -165,9 +164,8 @@ TEST_F(HostReference, GivesEveryMemberEventFieldAndConstantAsTheTypeLibraryHolds
 }
 
 TEST_F(HostReference, GivesEachRecordTheSizeTheTypeLibraryGivesIt) {
-    QFile file(qEnvironmentVariable("POMIAR_SOURCE_DIR") + "/docs/host-reference.md");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = test::sourceText(QStringLiteral("docs/host-reference.md"));
+    ASSERT_FALSE(text.isEmpty());
     for (const char* record : {"SimpleInfo", "DCB_fBitFields", "COMMPROP"}) {
         const QString size = QRegularExpression(QStringLiteral("`%1`, (\\d+) bytes").arg(record))
                                  .match(text)

@@ -4,6 +4,8 @@
 // configuration folder only through XDG_CONFIG_HOME.
 #include "platform/serial/port_names.h"
 
+#include "tests/support/source_tree.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,8 +18,7 @@
 namespace {
 
 QString readme() {
-    QFile file(qEnvironmentVariable("POMIAR_SOURCE_DIR") + "/README.md");
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return test::sourceText(QStringLiteral("README.md"));
 }
 
 // The device folders the README's commands name, as written for the shell: the quoted

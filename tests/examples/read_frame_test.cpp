@@ -2,6 +2,7 @@
 // built from it reads a frame from the simulated balance on loopback.
 #include "tests/support/controls_registration.h"
 #include "tests/support/simulated_balance.h"
+#include "tests/support/source_tree.h"
 
 #include <QFile>
 #include <QProcess>
@@ -11,10 +12,7 @@
 
 namespace {
 
-QString sourceText(const QString& path) {
-    QFile file(qEnvironmentVariable("POMIAR_SOURCE_DIR") + QLatin1Char('/') + path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+using test::sourceText;
 
 TEST(ReadFrameExample, TheReadmeShowsTheExampleAsItStands) {
     const QString example = sourceText(QStringLiteral("examples/read_frame.c"));

@@ -1,5 +1,6 @@
 // The build script hands ccache the clone's own folder as its base, so a clone in another folder
 // reuses what this one compiled.
+#include "tests/support/source_tree.h"
 #include "tests/support/temp_folder.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ TEST(BuildScript, GivesCcacheTheClonesFolderAsItsBaseAndLeavesTheWorkingFolderOu
     environment.remove("CCACHE_BASEDIR");
     environment.remove("CCACHE_NOHASHDIR");
     script.setProcessEnvironment(environment);
-    const QString source = qEnvironmentVariable("POMIAR_SOURCE_DIR");
+    const QString source = test::sourceFolder();
     script.start("bash", {source + "/scripts/build.sh", bin.filePath("build")});
     ASSERT_TRUE(script.waitForFinished(60000));
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();

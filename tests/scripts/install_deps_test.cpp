@@ -2,6 +2,7 @@
 // everything is installed it must not call the package manager at all. On a machine without the
 // packages, ./run.sh's call asks for the program's packages only and ./test.sh's for the tests'
 // packages as well.
+#include "tests/support/source_tree.h"
 #include "tests/support/temp_folder.h"
 
 #include <QFile>
@@ -12,9 +13,7 @@
 
 namespace {
 
-QString sourceFolder() {
-    return qEnvironmentVariable("POMIAR_SOURCE_DIR");
-}
+using test::sourceFolder;
 
 // A folder of stand-in programs, put first in the PATH of the installer, that write their
 // command lines to the file "calls" and answer with the given exit code.
@@ -82,9 +81,8 @@ TEST(InstallDeps, RunShAsksForTheProgramsPackagesAndTestShForTheTestsToo) {
         {"test.sh", "\"$root/scripts/install-deps.sh\" --tests\n"},
     };
     for (const auto& [script, call] : calls) {
-        QFile file(sourceFolder() + "/" + script);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QLatin1String(call))) << script;
+        EXPECT_TRUE(test::sourceText(QLatin1String(script)).contains(QLatin1String(call)))
+            << script;
     }
 }
 

@@ -2,6 +2,7 @@
 // graph: every file of the program folder and every built program run.sh calls, and nothing of
 // the tests or the benchmarks. A fresh folder configured as run.sh configures it needs neither
 // GoogleTest nor Google Benchmark.
+#include "tests/support/source_tree.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
@@ -16,9 +17,7 @@
 
 namespace {
 
-QString sourceFolder() {
-    return qEnvironmentVariable("POMIAR_SOURCE_DIR");
-}
+using test::sourceFolder;
 
 QString programFolder() {
     return qEnvironmentVariable("POMIAR_PROGRAM_FOLDER");
@@ -30,8 +29,7 @@ QDir buildFolder() {
 }
 
 QString runScript() {
-    QFile script(sourceFolder() + "/run.sh");
-    return script.open(QIODevice::ReadOnly) ? QString::fromUtf8(script.readAll()) : QString();
+    return test::sourceText(QStringLiteral("run.sh"));
 }
 
 // The answer of one of ninja's tools on the build tree.

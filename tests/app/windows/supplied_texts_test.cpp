@@ -20,6 +20,7 @@
 #include "tests/support/controls_registration.h"
 #include "tests/support/grab_window.h"
 #include "tests/support/program_folder_copy.h"
+#include "tests/support/source_tree.h"
 #include "tests/support/temp_folder.h"
 
 #include <QAbstractButton>
@@ -132,7 +133,7 @@ void findSharedLettersInDropDowns(const QString& menu, const QList<QAction*>& it
 struct ProgramInLanguage {
     explicit ProgramInLanguage(const QString& file) {
         test::fillProgramFolder(folder.path());
-        QFile::copy(qEnvironmentVariable("POMIAR_SOURCE_DIR") + "/resources/Language/" + file,
+        QFile::copy(test::sourceFolder() + "/resources/Language/" + file,
                     folder.filePath("Language/" + file));
         QFile(folder.filePath("Language/" + file))
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
