@@ -141,7 +141,8 @@ void appendRows(QByteArray& bytes, db::Recordset& rows) {
 // file beside it, which takes its name only when complete. A failure or a crash thus leaves the
 // file as it was, or absent when it was new; cutting a failed append back would not outlive a
 // crash half way. Only a regular file is replaced: a device or a pipe is refused. A write the
-// disk cuts short sets no error of the file, so each write's count is checked.
+// disk cuts short sets no error of the file, so each write's count is checked; what the file
+// still buffers meets the disk at the flush, which fails the same way.
 void appendToFile(const QString& path, const QString& fileName, const QByteArray& bytes) {
     const QFileInfo existing(path);
     QFile old(path);
@@ -158,6 +159,8 @@ void appendToFile(const QString& path, const QString& fileName, const QByteArray
     for (QByteArray chunk; old.isOpen() && !(chunk = old.read(kChunk)).isEmpty();)
         writeAll(chunk);
     writeAll(bytes);
+    if (!file.flush())
+        failExport(rt::kDiskFull, fileName);
     if (old.error() != QFileDevice::NoError || !rt::CommitWhole(file))
         failExport(rt::kDeviceIoError, fileName);
 }

@@ -120,8 +120,14 @@ TEST_F(CsvExportTest, AnExportThatFailsOnAFullDiskLeavesEveryFileAsItWas) {
     const QStringList files = csvFiles();
     {
         const test::FullDiskForFiles full;
-        for (const char* name : {"nowy.csv", "stary.csv"})
-            EXPECT_THROW(exportTo(name), rt::RuntimeError) << name;
+        for (const char* name : {"nowy.csv", "stary.csv"}) {
+            try {
+                exportTo(name);
+                ADD_FAILURE() << name << ": the export did not fail";
+            } catch (const rt::RuntimeError& error) {
+                EXPECT_EQ(error.description(), "Disk full: " + folder.filePath(name)) << name;
+            }
+        }
     }
     EXPECT_FALSE(folder.exists("nowy.csv"));
     EXPECT_EQ(folder.read("stary.csv"), "stare\r\n");
