@@ -130,10 +130,11 @@ void Glowna::Form_Load() {
 }
 
 // One program folder serves one running copy: a copy started while another has the folder's
-// live store open changes nothing in it and ends, naming the folder.
+// live store open changes nothing in it and ends, naming the folder. Other programs reading or
+// writing the store beside us do not count.
 void Glowna::endIfStoreInUse() {
     const ProgramState& state = m_program.state;
-    if (!db::InUse(state.ProgramFolder + QStringLiteral("/dane.mdb")))
+    if (!db::HeldByTheProgram(state.ProgramFolder + QStringLiteral("/dane.mdb")))
         return;
     ui::MsgBox(state.Komunikaty[message::kFolderInUse] + kCrLf +
                    QDir::toNativeSeparators(state.ProgramFolder),

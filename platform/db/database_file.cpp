@@ -1,6 +1,5 @@
 #include "platform/db/database_file.h"
 
-#include "platform/core/runtime_error.h"
 #include "platform/db/aggregate_query.h"
 #include "platform/db/jet_error.h"
 #include "platform/db/other_processes.h"
@@ -78,10 +77,10 @@ std::map<FileIdentity, std::weak_ptr<FileHold>>& fileHolds() {
 } // namespace
 
 // This process's mark on a file that it uses: a descriptor holding a shared or exclusive flock,
-// which other processes of the program test before they compact or replace the file. There is
-// one per file, shared by every connection and exclusive use of it, and it is closed only when
-// the last of them is gone: closing any descriptor of a file drops every POSIX lock the process
-// holds on it, the engine's own included.
+// which other processes of the program test before they compact or replace the file, or start
+// on the same folder. There is one per file, shared by every connection and exclusive use of it,
+// and it is closed only when the last of them is gone: closing any descriptor of a file drops
+// every POSIX lock the process holds on it, the engine's own included.
 class FileHold {
 public:
     // Takes the mark; fails when the file is missing, marked by another process, or already
@@ -118,6 +117,25 @@ public:
         auto hold = std::make_shared<FileHold>(fd, operation == LOCK_EX);
         entry = hold;
         return hold;
+    }
+
+    // Tells whether a connection of the program, in this process or another, holds the mark.
+    // Other programs on the file (the engine's tool, a report) take no mark and do not count.
+    static bool marked(const QString& path, const FileIdentity& identity) {
+        if (const auto held = fileHolds().find(identity);
+            held != fileHolds().end() && !held->second.expired())
+            return true;
+        // As in take: with no mark of this process on the file, no connection of it has the
+        // file open, and the descriptor opened here may be closed again.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat opened {};
+        const bool marked = ::fstat(fd, &opened) == 0 &&
+                            FileIdentity{opened.st_dev, opened.st_ino} == identity &&
+                            ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        return marked;
     }
 
     FileHold(int fd, bool exclusive) : m_fd(fd), m_exclusive(exclusive) {}
@@ -432,13 +450,11 @@ QVariant Statement::value(int column) const {
     }
 }
 
-bool InUse(const QString& path) {
-    try {
-        const ExclusiveUse alone(path);
+bool HeldByTheProgram(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    } catch (const rt::RuntimeError& error) {
-        return error.description() == jetText(JetFailure::FileInUse, path);
-    }
+    return FileHold::marked(path, {status.st_dev, status.st_ino});
 }
 
 ExclusiveUse::ExclusiveUse(const QString& path) : m_hold(FileHold::take(path, LOCK_EX)) {}

@@ -124,9 +124,10 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
-// Tells whether anyone, this process or another, has the file open; a file that cannot be judged
-// counts as in use. False for a missing file or one without a write bit.
-bool InUse(const QString& path);
+// Tells whether the program, in this process or another, has the file open: its connections
+// hold a mark on the file that other programs reading or writing it do not. False for a missing
+// file or one without a write bit.
+bool HeldByTheProgram(const QString& path);
 
 // Holds a file for one user alone; fails as the engine does when anyone has it open. A
 // connection opened with Use::AlreadyExclusive while it is held keeps the hold until it closes.

@@ -93,6 +93,19 @@ TEST_F(GlownaLoadTest, ASecondCopyOnTheSameFolderChangesNothingAndEndsNamingTheF
     EXPECT_EQ(masses(folder.filePath("dane.mdb")), kFortyMasses);
 }
 
+// Another program reading the live store, as a report tool does, is not a copy of the program:
+// the program starts beside it.
+TEST_F(GlownaLoadTest, AnotherProgramReadingTheStoreLetsTheProgramStart) {
+    test::OutsideSession reader(folder.filePath("dane.mdb"));
+    ASSERT_EQ(reader.run("select count(*) from pomiary;"), "0");
+    Program program{folder.path()};
+
+    ASSERT_EQ(Module1::Main(program), std::nullopt);
+
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(program.glowna.isLoaded());
+}
+
 // A run killed in the middle of a series: the next start keeps the series as a series file in
 // the program folder before it empties the store, says once where it is, and the file stays
 // whole through the Save, Open and close that follow.
