@@ -257,11 +257,27 @@ void SeriesCommands::keepInterruptedSeries() {
     QString name = stem + kSeriesExtension;
     for (int copy = 2; QFileInfo::exists(name); ++copy)
         name = stem + QStringLiteral(" (%1)").arg(copy) + kSeriesExtension;
-    if (ZapiszSerie(m_context, name) != SeriesWrite::Completed)
-        rt::raise(rt::kPathFileAccessError, {}, name);
-    ui::MsgBox(state.Komunikaty[message::kInterruptedSeriesKept] + QStringLiteral("\r\n") +
-                   QDir::toNativeSeparators(name),
-               ui::vbInformation, state.Komunikaty[message::kInformationTitle]);
+    // The series is safe in the store whatever happens here: a file that could not be written
+    // leaves it there as the current series, for the close to offer to save.
+    QString why;
+    try {
+        switch (ZapiszSerie(m_context, name)) {
+        case SeriesWrite::Completed:
+            ui::MsgBox(state.Komunikaty[message::kInterruptedSeriesKept] + QStringLiteral("\r\n") +
+                           QDir::toNativeSeparators(name),
+                       ui::vbInformation, state.Komunikaty[message::kInformationTitle]);
+            return;
+        case SeriesWrite::Cancelled:
+            break;
+        case SeriesWrite::SourceChanged:
+            why = QStringLiteral("\r\n") + state.Komunikaty[message::kChangedWhileSaving];
+            break;
+        }
+    } catch (const rt::RuntimeError& error) {
+        why = QStringLiteral("\r\n") + QString::number(error.number()) + QStringLiteral("  ") +
+              error.description();
+    }
+    tellNotSaved(QDir::toNativeSeparators(name) + why);
 }
 
 void SeriesCommands::startNewSeries() {

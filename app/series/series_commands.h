@@ -35,8 +35,8 @@ public:
     bool saveFirst();
     // Writes the series a run that ended hard left in the live store (the data controls on it)
     // to a new series file in the program folder, named after the time it is kept, which starts
-    // a new series, and tells the user where it is. A series that could
-    // not be written stays in the store and the failure goes to the caller.
+    // a new series, and tells the user where it is. A series that could not be written stays in
+    // the store as the current series, and the user is told why, the file named.
     void keepInterruptedSeries();
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/windows/loopback_program_folder.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/outside_program.h"
 #include "tests/support/wait.h"
 
@@ -141,6 +142,36 @@ TEST_F(GlownaLoadTest, AfterAHardEndTheNextStartKeepsTheInterruptedSeriesAsASeri
 
     EXPECT_EQ(masses(kept), kFortyMasses);
     EXPECT_EQ(masses(folder.filePath("nowa.ser")), "10.0");
+    EXPECT_EQ(dialogs->pendingAnswers(), 0u);
+}
+
+// A series that cannot be kept at the next start, the disk being full, stays in the store as
+// the current series: the program starts, says why naming the file, and the close asks to save.
+TEST_F(GlownaLoadTest, AnInterruptedSeriesThatCannotBeKeptStaysAndTheProgramStarts) {
+    startFirstCopyWith(40);
+    killFirstCopy();
+    Program next{folder.path()};
+    dialogs->answerMessageBox(ui::vbOK);
+    {
+        const test::FullDisk full;
+        ASSERT_EQ(Module1::Main(next), std::nullopt);
+    }
+
+    EXPECT_TRUE(seriesFiles().isEmpty()) << seriesFiles().join(' ').toStdString();
+    ASSERT_EQ(boxes().size(), 1u);
+    const QString notSaved = "Pomiary nie zostały zapisane i pozostaja w programie.\r\n" +
+                             QDir::toNativeSeparators(folder.filePath("Seria "));
+    EXPECT_TRUE(boxes()[0].text.startsWith(notSaved)) << boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes()[0].text.contains(".ser\r\n")) << boxes()[0].text.toStdString();
+    EXPECT_EQ(boxes()[0].style, 16);
+    Glowna& glowna = next.glowna.get();
+    EXPECT_EQ(glowna.data.Adodc1.recordset()->RecordCount(), 40);
+    EXPECT_EQ(masses(folder.filePath("dane.mdb")), kFortyMasses);
+
+    dialogs->answerMessageBox(ui::vbNo);
+    glowna.close();
+    ASSERT_TRUE(test::waitUntil([&] { return next.endCode().has_value(); }, 10000));
+    EXPECT_EQ(boxes().size(), 2u);
     EXPECT_EQ(dialogs->pendingAnswers(), 0u);
 }
 
