@@ -9,22 +9,19 @@
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/series/series_fixture.h"
+#include "tests/support/forked_copy.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/outside_program.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -466,26 +463,18 @@ TEST_F(SeriesCommandsTest, WhileASeriesFileIsOpenNewAsksToEndTheSeriesOnly) {
 // survives a hard end of the program that follows at once.
 TEST_F(SeriesCommandsTest, AWeighingStoredInAnOpenedSeriesFileSurvivesAHardEnd) {
     const QString path = makeSeriesFile("otwarta.ser", {1.0});
-    int stored[2];
-    ASSERT_EQ(pipe(stored), 0);
-    // A fork copies only this thread: the pool that painting hands work to is emptied first.
-    QThreadPool::globalInstance()->waitForDone();
-    const pid_t program = fork();
-    if (program == 0) {
+    test::ForkedCopy program([&](test::ForkedCopy& copy) {
         dialogs->answerFileDialog(path);
         commands.mnuotworz_Click();
         weigh({{2.0}});
-        const char byte = bolOldFile ? 1 : 0;
-        (void)!::write(stored[1], &byte, 1);
-        pause();
-        _exit(0);
-    }
-    ASSERT_GT(program, 0);
-    char opened = 0;
-    ASSERT_EQ(::read(stored[0], &opened, 1), 1);
-    ::kill(program, SIGKILL);
-    waitpid(program, nullptr, 0);
-    EXPECT_EQ(opened, 1);
+        copy.tell(bolOldFile ? 1 : 0);
+        copy.holdUntilKilled();
+    });
+    ASSERT_GT(program.pid(), 0);
+    const std::optional<char> opened = program.heard();
+    ASSERT_TRUE(opened.has_value());
+    program.kill();
+    EXPECT_EQ(*opened, 1);
     EXPECT_EQ(test::outsideSql(path, "select group_concat(Masa) from pomiary;"), "1.0,2.0");
 }
 

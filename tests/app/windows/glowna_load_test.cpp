@@ -5,62 +5,38 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/windows/loopback_program_folder.h"
+#include "tests/support/forked_copy.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/outside_program.h"
 #include "tests/support/wait.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/prctl.h>
-#include <sys/wait.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
 class GlownaLoadTest : public test::LoopbackProgramFolderTest {
 protected:
-    ~GlownaLoadTest() override {
-        if (firstCopy > 0) {
-            ::kill(firstCopy, SIGKILL);
-            waitpid(firstCopy, nullptr, 0);
-        }
-    }
-
     // Starts the program on the folder in a process of its own, which stores the weighings and
     // then waits, its store open, until the test kills it.
     void startFirstCopyWith(int weighings) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        // A fork copies only this thread: the pool that painting hands work to is emptied first.
-        QThreadPool::globalInstance()->waitForDone();
-        firstCopy = fork();
-        if (firstCopy == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        firstCopy.emplace([&](test::ForkedCopy& copy) {
             Program first{folder.path()};
             if (Module1::Main(first) != std::nullopt)
                 _exit(2);
             weigh(first.glowna.get(), weighings);
-            const char byte = 1;
-            (void)!::write(ready[1], &byte, 1);
-            pause();
-            _exit(0);
-        }
-        ASSERT_GT(firstCopy, 0);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
+            copy.tell(1);
+            copy.holdUntilKilled();
+        });
+        ASSERT_GT(firstCopy->pid(), 0);
+        ASSERT_TRUE(firstCopy->heard().has_value());
     }
-    void killFirstCopy() {
-        ::kill(firstCopy, SIGKILL);
-        waitpid(firstCopy, nullptr, 0);
-        firstCopy = 0;
-    }
+    void killFirstCopy() { firstCopy.reset(); }
     QString masses(const QString& file) const {
         return test::outsideSql(file, "select group_concat(Masa) from pomiary;");
     }
@@ -69,7 +45,7 @@ protected:
         return QDir(folder.path()).entryList({"*.ser"}, QDir::Files);
     }
 
-    pid_t firstCopy = 0;
+    std::optional<test::ForkedCopy> firstCopy;
 };
 
 const QString kFortyMasses = [] {

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/jet_error.h"
 #include "tests/platform/db/sample_database.h"
+#include "tests/support/forked_copy.h"
 #include "tests/support/outside_program.h"
 
 #include <QElapsedTimer>
@@ -13,11 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -111,28 +109,20 @@ TEST_F(SharedWithAnotherProgram, AWriteWithoutWaitingFailsAtOnceWhileTheFileIsHe
 // A writer killed at once after its commits, with another program reading, writing and holding
 // a read transaction between them: every committed row and the outside row are in the file.
 TEST_F(SharedWithAnotherProgram, EveryCommittedRowSurvivesAHardEndAfterOutsideUse) {
-    int committed[2];
-    int proceed[2];
-    ASSERT_EQ(pipe(committed), 0);
-    ASSERT_EQ(pipe(proceed), 0);
-    const pid_t writer = fork();
-    if (writer == 0) {
+    test::ForkedCopy writer([&](test::ForkedCopy& copy) {
         const auto file = db::DatabaseFile::open(path);
-        char byte = 0;
         for (int lp = 1; lp <= 5; ++lp) {
             test::insertMeasurement(text, lp, lp * 0.5);
             comeAndGoBeside(path);
-            (void)!::write(committed[1], &byte, 1);
-            (void)!::read(proceed[0], &byte, 1);
+            copy.tell(0);
+            copy.awaitGoOn();
         }
-        pause();
-        _exit(0);
-    }
-    ASSERT_GT(writer, 0);
-    char byte = 0;
+        copy.holdUntilKilled();
+    });
+    ASSERT_GT(writer.pid(), 0);
     std::optional<test::OutsideSession> reader;
     for (int lp = 1; lp <= 5; ++lp) {
-        ASSERT_EQ(::read(committed[0], &byte, 1), 1);
+        ASSERT_TRUE(writer.heard().has_value());
         if (lp == 2) {
             EXPECT_EQ(test::outsideSql(path, "select count(*) from pomiary;"), "2");
         }
@@ -142,10 +132,9 @@ TEST_F(SharedWithAnotherProgram, EveryCommittedRowSurvivesAHardEndAfterOutsideUs
             reader.emplace(path);
             EXPECT_EQ(reader->run("begin; select count(*) from pomiary;"), "5");
         }
-        (void)!::write(proceed[1], &byte, 1);
+        writer.letGoOn();
     }
-    ::kill(writer, SIGKILL);
-    waitpid(writer, nullptr, 0);
+    writer.kill();
     reader.reset();
     EXPECT_EQ(test::outsideSql(
                   path, "select group_concat(Lp) from (select Lp from pomiary order by Lp);"),
