@@ -126,7 +126,7 @@ private:
 
 // Tells whether the program, in this process or another, has the file open: its connections
 // hold a mark on the file that other programs reading or writing it do not. False for a missing
-// file or one without a write bit.
+// file or one that is no regular file.
 bool HeldByTheProgram(const QString& path);
 
 // Holds a file for one user alone; fails as the engine does when anyone has it open. A
