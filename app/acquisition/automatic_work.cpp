@@ -4,11 +4,11 @@
 #include "app/acquisition/error_handling.h"
 #include "app/acquisition/link_commands.h"
 #include "app/core/data_controls.h"
+#include "app/core/live_store.h"
 #include "app/core/message_table.h"
 #include "app/core/program_state.h"
 
 #include "platform/core/line_end.h"
-#include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menu_item.h"
 #include "platform/ui/timer.h"
@@ -31,8 +31,7 @@ AutomaticWork::AutomaticWork(ProgramState& state, DataControls& data, LinkComman
       m_controls(controls), m_window(window) {}
 
 void AutomaticWork::mnustart_Click() {
-    const db::Recordset* rows = m_data.Adodc1.recordset();
-    if (rows != nullptr && rows->RecordCount() > 0) {
+    if (Module1::HoldsSeries(m_state, m_data)) {
         const int answer = ui::MsgBox(m_state.Komunikaty[message::kSaveQuestion],
                                       ui::vbYesNoCancel + ui::vbExclamation,
                                       m_state.Komunikaty[message::kWarningTitle]);

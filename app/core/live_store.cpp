@@ -28,6 +28,11 @@ bool HoldsWeighings(const QString& programFolder) {
     return first.RecordCount() > 0;
 }
 
+bool HoldsSeries(const ProgramState& state, const DataControls& controls) {
+    const db::Recordset* rows = controls.Adodc1.recordset();
+    return (rows != nullptr && rows->RecordCount() != 0) || !state.WaitingWeighings.empty();
+}
+
 void WyczyscTabele(const QString& programFolder) {
     db::Connection connection;
     connection.Open(LiveConnectionText(programFolder));

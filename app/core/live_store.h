@@ -43,6 +43,10 @@ QString CompactionConnectionText(const QString& file);
 // Tells whether pomiary of dane.mdb holds a weighing. Failures go to the caller.
 bool HoldsWeighings(const QString& programFolder);
 
+// Tells whether the current series holds a weighing: a row of the grid's recordset, or one
+// waiting for the store while another program holds its file.
+bool HoldsSeries(const ProgramState& state, const DataControls& controls);
+
 // Deletes every row of pomiary, raport and temp of dane.mdb (never cykl), whatever file the
 // data controls use. Failures go to the caller.
 void WyczyscTabele(const QString& programFolder);

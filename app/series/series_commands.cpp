@@ -64,9 +64,7 @@ SeriesCommands::SeriesCommands(SeriesContext context, ui::CommonDialog& CommonDi
     : m_context(context), m_dialog(CommonDialog1), m_bolOldFile(bolOldFile) {}
 
 bool SeriesCommands::hasRows() const {
-    const db::Recordset* rows = m_context.store.controls.Adodc1.recordset();
-    return (rows != nullptr && rows->RecordCount() != 0) ||
-           !m_context.store.state.WaitingWeighings.empty();
+    return Module1::HoldsSeries(m_context.store.state, m_context.store.controls);
 }
 
 bool SeriesCommands::saveFirst() {

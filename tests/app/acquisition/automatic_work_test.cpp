@@ -189,21 +189,32 @@ TEST_F(AutomaticWorkTest, TheSaveQuestionDecidesWhetherAutomaticWorkStarts) {
         {ui::vbYes, true, {"saveSeries", "NowaSeria", "UnloadWykres"}, true},
         {ui::vbYes, false, {"saveSeries"}, false},
     };
-    addRow();
     f.state.WykresOtwarty = true;
-    for (const Case& c : cases) {
-        f.window.calls.clear();
-        f.window.logOpen = false;
-        f.window.saveWorks = c.saveWorks;
-        dialogs->answerMessageBox(c.answer);
-        work.mnustart_Click();
-        EXPECT_EQ(f.window.calls, c.calls) << c.answer;
-        EXPECT_EQ(f.form.Timer2->Enabled(), c.started) << c.answer;
-        const auto& box = dialogs->shown().back();
-        EXPECT_EQ(box.text, "Czy chcesz zapisac istniejace pomiary?");
-        EXPECT_EQ(box.style, 51);
-        EXPECT_EQ(box.title, "Uwaga");
-        work.mnustop_Click();
+    // The series is held first only by a weighing waiting for the store (the store empty), then
+    // by a stored row; either way it is the user's work.
+    for (const bool stored : {false, true}) {
+        if (stored) {
+            f.state.WaitingWeighings.clear();
+            addRow();
+        } else {
+            f.state.WaitingWeighings.push_back({"ST,GS,     1.000 g", {}, 0, 1.0, "g"});
+        }
+        for (const Case& c : cases) {
+            f.window.calls.clear();
+            f.window.logOpen = false;
+            f.window.saveWorks = c.saveWorks;
+            dialogs->answerMessageBox(c.answer);
+            const std::size_t boxes = dialogs->shown().size();
+            work.mnustart_Click();
+            EXPECT_EQ(f.window.calls, c.calls) << c.answer << " stored " << stored;
+            EXPECT_EQ(f.form.Timer2->Enabled(), c.started) << c.answer << " stored " << stored;
+            ASSERT_EQ(dialogs->shown().size(), boxes + 1) << c.answer << " stored " << stored;
+            const auto& box = dialogs->shown().back();
+            EXPECT_EQ(box.text, "Czy chcesz zapisac istniejace pomiary?");
+            EXPECT_EQ(box.style, 51);
+            EXPECT_EQ(box.title, "Uwaga");
+            work.mnustop_Click();
+        }
     }
 }
 
