@@ -257,6 +257,11 @@ private:
                     m_context.pasek.ifLoaded() == nullptr)
                     return false;
                 if (row >= rows.storedRowCount()) {
+                    // Weighings that came while another program held the store belong to the
+                    // series and the new series drops them: they are stored now and copied
+                    // below; a store still held fails the write.
+                    if (!m_state.WaitingWeighings.empty())
+                        m_context.window.storeWaitingWeighings();
                     // Rows others wrote meanwhile are not left for the new series to empty:
                     // rows added are copied too, a file changed otherwise cancels the write.
                     rows.Requery();

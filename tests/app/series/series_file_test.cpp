@@ -1,6 +1,7 @@
 #include "app/series/series_file.h"
 
 #include "platform/db/database_file.h"
+#include "platform/db/jet_error.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/progress_bar.h"
@@ -252,6 +253,44 @@ TEST_F(SeriesFileTest, AWeighingAnotherProgramAddedIsWrittenOrKept) {
         QFile::remove(target());
         test::outsideSql(dane, "delete from pomiary;");
         controls.Adodc1.Refresh();
+    }
+}
+
+// A weighing that comes while the copy runs and another program holds the store waits for the
+// store: the write stores it and copies it, or fails while the store is still held, and the
+// series keeps it. The new series that follows a write never drops it.
+TEST_F(SeriesFileTest, AWeighingWaitingForTheStoreIsWrittenOrTheWriteFails) {
+    for (const bool stillHeld : {false, true}) {
+        SCOPED_TRACE(stillHeld ? "the store still held" : "the store free again");
+        weigh({{1.0}, {2.0}});
+        seriesWindow.storing = [&] {
+            if (stillHeld)
+                db::raiseJet(db::JetFailure::Locked);
+            for (const WaitingWeighing& w : state.WaitingWeighings)
+                weigh({{w.mass}});
+            state.WaitingWeighings.clear();
+        };
+        duringTheCopy([&] { state.WaitingWeighings.push_back({"3.0 g", when, 30, 3.0, "g"}); });
+
+        bool completed = false;
+        try {
+            completed = ZapiszSerie(context, target()) == SeriesWrite::Completed;
+        } catch (const rt::RuntimeError&) {
+        }
+
+        const auto masses = [&](const QString& file, const QString& table) {
+            return test::outsideSql(file, "select group_concat(Masa) from (select Masa from " +
+                                              table + " order by Lp);");
+        };
+        const QString inFile = folder.exists("seria.ser") ? masses(target(), "Pomiary") : "";
+        const QString kept = masses(folder.filePath("dane.mdb"), "pomiary");
+        EXPECT_EQ(completed, !stillHeld);
+        EXPECT_EQ(inFile, QString(stillHeld ? "" : "1.0,2.0,3.0"));
+        EXPECT_EQ(kept, QString(stillHeld ? "1.0,2.0" : ""));
+        EXPECT_EQ(state.WaitingWeighings.size(), stillHeld ? 1U : 0U);
+        QFile::remove(target());
+        state.WaitingWeighings.clear();
+        Module1::NowaSeria(store);
     }
 }
 

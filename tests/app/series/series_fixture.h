@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace test {
 
 class RecordingSeriesWindow : public SeriesWindow {
@@ -16,9 +18,14 @@ public:
     void RepaintWindow() override { ++repaints; }
     void emptyChartReport() override { calls << "emptyChartReport"; }
     void RaportDoWykresu() override { calls << "RaportDoWykresu"; }
-    void storeWaitingWeighings() override {}
+    void storeWaitingWeighings() override {
+        if (storing)
+            storing();
+    }
     int repaints = 0;
     QStringList calls;
+    // What storing the waiting weighings does, as the main window's frame processor would.
+    std::function<void()> storing;
 };
 
 // One measurement as the frame processor stores it.
