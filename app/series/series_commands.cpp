@@ -67,13 +67,17 @@ bool SeriesCommands::hasRows() const {
     return Module1::HoldsSeries(m_context.store.state, m_context.store.controls);
 }
 
+bool letsTheSeriesGo(SaveOutcome outcome) {
+    return outcome == SaveOutcome::Saved || outcome == SaveOutcome::NotSaved;
+}
+
 bool SeriesCommands::saveFirst() {
     const ProgramState& state = m_context.store.state;
     switch (ui::MsgBox(state.Komunikaty[message::kSaveQuestion],
                        ui::vbYesNoCancel | ui::vbExclamation,
                        state.Komunikaty[message::kWarningTitle])) {
     case ui::vbYes:
-        return mnuzapisz_Click() != SaveOutcome::Failed;
+        return letsTheSeriesGo(mnuzapisz_Click());
     case ui::vbNo:
         return true;
     default:
@@ -217,7 +221,9 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
     LiveStore& store = m_context.store;
     ui::setMousePointer(ui::vbArrowHourglass);
     const QString extension = name.right(4);
-    SaveOutcome outcome = SaveOutcome::NotSaved;
+    // The open series file, not replaced, keeps the series itself; any other name that is
+    // neither kind takes nothing, which keeps the series in the store.
+    SaveOutcome outcome = writable ? SaveOutcome::NothingWritten : SaveOutcome::NotSaved;
     if (writable && extension == kSeriesExtension) {
         switch (ZapiszSerie(m_context, name)) {
         case SeriesWrite::Completed:
@@ -226,6 +232,7 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
             outcome = SaveOutcome::Saved;
             break;
         case SeriesWrite::Cancelled:
+            outcome = SaveOutcome::NotSaved;
             break;
         case SeriesWrite::SourceChanged:
             tellNotSaved(store.state.Komunikaty[message::kChangedWhileSaving]);

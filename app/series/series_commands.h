@@ -10,14 +10,21 @@ class CommonDialog;
 
 // What the Save command did, for those that run it before they end the series.
 enum class SaveOutcome {
-    // Nothing to save, the user cancelled (the Save dialog, ESC while writing), or the name
-    // chosen takes nothing.
+    // Nothing to save, the user cancelled (the Save dialog, ESC while writing), or the series
+    // is the open series file, which keeps it.
     NotSaved,
     Saved,
+    // The name chosen takes nothing (neither extension, in these letters): nothing was written
+    // and nothing said, and the series is kept.
+    NothingWritten,
     // The save could not be done (a file that cannot be replaced, a series changed by another
     // program while it was written, a write error): the user was told and the series is kept.
     Failed,
 };
+
+// Tells whether those that ran Save first may end the series: it is saved, there was none, or
+// the user dropped the save himself.
+bool letsTheSeriesGo(SaveOutcome outcome);
 
 class SeriesCommands {
 public:

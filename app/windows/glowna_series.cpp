@@ -33,5 +33,5 @@ void Glowna::mnuzapisz_Click() {
 }
 
 bool Glowna::saveSeries() {
-    return series().mnuzapisz_Click() != SaveOutcome::Failed;
+    return letsTheSeriesGo(series().mnuzapisz_Click());
 }

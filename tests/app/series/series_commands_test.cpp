@@ -263,7 +263,8 @@ TEST_F(SeriesCommandsTest, AFailedSaveIsShownKeepsTheSeriesAndStopsWhatWantedItF
 
 // What wanted the series saved first (New, Open, the close) goes on only after a save that was
 // done or that the user dropped himself; a save that could not be done keeps the series, stops
-// the caller and says why.
+// the caller and says why. A name that takes no file writes nothing and says nothing, so it
+// keeps the series too.
 TEST_F(SeriesCommandsTest, OnlyASaveDoneOrDroppedByTheUserLetsTheSeriesGo) {
     const QString held = makeSeriesFile("uzywana.ser", {5.0});
     const auto inUse = db::DatabaseFile::open(held);
@@ -282,6 +283,8 @@ TEST_F(SeriesCommandsTest, OnlyASaveDoneOrDroppedByTheUserLetsTheSeriesGo) {
         // Queues the answers to the save's own boxes and returns what lasts for the save.
         std::function<std::shared_ptr<void>()> arrange;
         bool seriesGoes;
+        // A series kept is kept with a box that says why.
+        bool says = true;
     };
     const std::vector<Outcome> outcomes = {
         {"written",
@@ -319,6 +322,13 @@ TEST_F(SeriesCommandsTest, OnlyASaveDoneOrDroppedByTheUserLetsTheSeriesGo) {
              return std::make_shared<test::FullDisk>();
          },
          false},
+        {"the name takes no file",
+         [&] {
+             dialogs->answerFileDialog(folder.filePath("seria"));
+             return nullptr;
+         },
+         false,
+         false},
     };
     enum class Caller { New, Open, Close };
     for (const Caller caller : {Caller::New, Caller::Open, Caller::Close}) {
@@ -354,7 +364,8 @@ TEST_F(SeriesCommandsTest, OnlyASaveDoneOrDroppedByTheUserLetsTheSeriesGo) {
             if (!outcome.seriesGoes) {
                 EXPECT_EQ(gridRows(), 2);
                 EXPECT_FALSE(folder.exists("seria.ser"));
-                EXPECT_GT(boxes().size(), boxesBefore);
+                // Beside the save question, a box that says why.
+                EXPECT_EQ(boxes().size() > boxesBefore + 1, outcome.says);
             }
             EXPECT_EQ(dialogs->pendingAnswers(), 0u);
             QFile::remove(folder.filePath("seria.ser"));
