@@ -230,9 +230,11 @@ void ContinuousTransmission::DodajPomiary() {
             pasek.repaint();
             m_controls.Toolbar1.repaint();
             importFrames(frames, dates, times);
-            m_state.BuforRamek.clear();
-            m_state.BuforDat.clear();
-            m_state.BuforCzasow.clear();
+            // Only what was imported leaves the buffers, which the frames only ever extend:
+            // frames that came while the import pumped messages stay for the next import.
+            m_state.BuforRamek.remove(0, frameText.size());
+            m_state.BuforDat.remove(0, dateText.size());
+            m_state.BuforCzasow.remove(0, timeText.size());
             m_written = 0;
             for (db::DataControl* control : {&m_data.Adodc1, &m_data.Adodc2, &m_data.Adodc3})
                 control->Refresh();

@@ -1,5 +1,6 @@
 #include "app/acquisition/continuous_transmission.h"
 
+#include "app/acquisition/frame_processor.h"
 #include "app/acquisition/link_commands.h"
 #include "app/core/comm_control.h"
 #include "app/core/pasek.h"
@@ -10,7 +11,10 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/acquisition/acquisition_fixture.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/loopback_peer.h"
+#include "tests/support/wait.h"
 
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -249,6 +253,46 @@ TEST_F(ContinuousTransmissionTest, FramesArrivingDuringTheWaitAreImported) {
     QTimer::singleShot(0, [&] { buffer({frame("2.5"), "C0"}); });
     transmission.mnuCiagla_Click();
     EXPECT_EQ(lpAndLpTekst(), (std::vector<std::pair<int, QString>>{{1, "2"}, {2, "3"}}));
+}
+
+// Frames the balance sends over the link while the import pumps messages are buffered behind the
+// ones being imported; they stay buffered for the next import.
+TEST_F(ContinuousTransmissionTest, FramesArrivingDuringTheImportStayForTheNextOne) {
+    test::LoopbackPeer balance;
+    FrameProcessor processor{f.state, f.data, f.statistics, f.labels, f.form.frameControls(),
+                             f.window};
+    int received = 0;
+    QObject::connect(&comm, &CommControl::OnComm,
+                     [&](const QString& text, int count, int length, bool& clear) {
+                         ++received;
+                         processor.MSComm1_OnComm(text, count, length, clear);
+                     });
+    comm.setCommSource(1);
+    comm.setNetRemoteHost("127.0.0.1");
+    comm.setNetRemotePort(balance.port());
+    comm.setCommOpen(true);
+    QTcpSocket* link = balance.waitForClient();
+    ASSERT_NE(link, nullptr);
+    transmission.mnuCiagla_Click();
+    buffer(kThreeWeighings);
+    bool arrived = false;
+    QTimer::singleShot(0, [&] {
+        link->write((frame("7.5") + "\r\n" + frame("8.5") + "\r\n").toLatin1());
+        arrived = test::waitUntil([&] { return received == 2; });
+    });
+
+    transmission.DodajPomiary();
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(f.state.BuforRamek, frame("7.5") + "\r\n" + frame("8.5") + "\r\n");
+    transmission.DodajPomiary();
+
+    std::vector<double> masses;
+    for (const StoredRow& row : f.storedRows())
+        masses.push_back(row.Masa);
+    EXPECT_EQ(masses, (std::vector<double>{100.0012, 100.0034, 100.0056, 7.5, 8.5}));
+    EXPECT_TRUE(f.state.BuforRamek.isEmpty());
+    EXPECT_TRUE(f.state.BuforDat.isEmpty());
+    EXPECT_TRUE(f.state.BuforCzasow.isEmpty());
 }
 
 TEST(Czekaj, AWaitAcrossMidnightEndsAfterItsTime) {
