@@ -45,13 +45,15 @@ public:
     // a new series, and tells the user where it is. A series that could not be written stays in
     // the store as the current series, and the user is told why, the file named.
     void keepInterruptedSeries();
+    // Starts a new series on the live store; a series file opened before is no longer the
+    // series, so a Save that writes nothing cannot drop the new one.
+    void startNewSeries();
 
 private:
     void prepareDialog(const QString& moreFilters, int flags, int title);
     SaveOutcome save();
     SaveOutcome writeTo(const QString& name, bool writable);
     void openChosenFile();
-    void startNewSeries();
     void tellNotSaved(const QString& why) const;
 
     SeriesContext m_context;

@@ -3,7 +3,6 @@
 #include "app/windows/glowna.h"
 
 #include "app/acquisition/error_handling.h"
-#include "app/core/live_store.h"
 #include "app/windows/program.h"
 
 void Glowna::mnustart_Click() {
@@ -31,11 +30,7 @@ void Glowna::mnuCiagla_Click() {
 }
 
 void Glowna::NowaSeria() {
-    LiveStore store{m_program.state, data, statistics, *this, m_program.state.ProgramFolder};
-    Module1::NowaSeria(store);
-    // The data controls are on the live store again: a series file opened before is no longer
-    // the series, and a Save that writes nothing would otherwise drop the new one.
-    bolOldFile = false;
+    series().startNewSeries();
 }
 
 void Glowna::ShowFilm() {
