@@ -44,11 +44,6 @@ QString readOrigin(const QString& scratch) {
     return QString::fromUtf8(record.readAll());
 }
 
-void removeFile(const QString& file) {
-    if (QFileInfo::exists(file) && !QFile::remove(file))
-        failStep(QStringLiteral("cannot delete ") + file);
-}
-
 // Clears dane2.mdb before a compaction. A copy whose file is missing is first copied back under
 // that file's name (the second step of its compaction, repeated); a copy of unknown origin
 // stays while the file to compact is missing.
@@ -60,7 +55,7 @@ void settleScratch(const QString& scratch, const QString& file,
     else if (origin.isEmpty() && !QFileInfo::exists(file))
         return;
     db::RemoveDatabaseFile(scratch);
-    removeFile(originRecordOf(scratch));
+    rt::RemoveFile(originRecordOf(scratch));
 }
 
 // Any failure ends the compaction at once, without a message; the flag tells the closing
@@ -88,7 +83,7 @@ void KompaktujBaze(ProgramState& state, const QString& programFolder, const QStr
         writeOrigin(scratch, file);
         db::RemoveDatabaseFile(file);
         compact(CompactionConnectionText(scratch), CompactionConnectionText(file));
-        removeFile(originRecordOf(scratch));
+        rt::RemoveFile(originRecordOf(scratch));
         state.BazaSkompaktowana = true;
     });
 }

@@ -59,6 +59,11 @@ void MoveIntoPlace(const QString& built, const QString& path) {
     settleMove(path);
 }
 
+void RemoveFile(const QString& path) {
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        raise(kPathFileAccessError, {}, path);
+}
+
 bool CommitWhole(QSaveFile& file) {
     // A file not committed is removed when the save file goes.
     if (!file.flush() || !file.commit())

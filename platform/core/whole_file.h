@@ -21,6 +21,10 @@ QString NameBeside(const QString& path);
 // only when the file was not moved, which leaves both names as they were.
 void MoveIntoPlace(const QString& built, const QString& path);
 
+// Removes the file named `path` when there is one. Fails with a path/file access error (75)
+// naming it when the file stays.
+void RemoveFile(const QString& path);
+
 // Commits a file written through a save file: the bytes still waiting in its buffer are written
 // and checked first, as a commit alone renames even when they could not be written (a full
 // disk would leave the name holding a cut file), and the folder is synced after the rename.

@@ -1,10 +1,8 @@
 #include "platform/db/file_replacement.h"
 
-#include "platform/core/runtime_error.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/database_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -16,16 +14,11 @@ namespace {
 // What the engine keeps beside a database file while it is open or after a hard end.
 constexpr const char* kBeside[] = {"-journal", "-wal", "-shm"};
 
-void removeName(const QString& name) {
-    if (QFileInfo(name).exists() && !QFile::remove(name))
-        rt::raise(rt::kPathFileAccessError, {}, name);
-}
-
 // Removes the journal and the log of a file held for one user: nobody reads them, and what they
 // hold belongs to the file that goes.
 void removeLog(const QString& path) {
     for (const char* suffix : kBeside)
-        removeName(path + QLatin1String(suffix));
+        rt::RemoveFile(path + QLatin1String(suffix));
 }
 
 } // namespace
@@ -54,7 +47,7 @@ void RemoveDatabaseFile(const QString& path) {
     }
     const ExclusiveUse alone(path);
     removeLog(path);
-    removeName(path);
+    rt::RemoveFile(path);
 }
 
 } // namespace db
