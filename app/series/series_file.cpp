@@ -136,10 +136,11 @@ public:
     SeriesWrite write() {
         // The file is built under a name of its own and takes the chosen name only when
         // complete, so a crash, a cancel or a failure leaves that name as it was.
-        m_database = dao::CreateDatabase(m_built, dao::dbLangPolish, dao::dbEncrypt);
-        // The built file is this call's own: a failure removes it before it goes on.
+        // The built file is this call's own: a failure removes it before it goes on, one that
+        // comes while it is created (a full disk) too.
         bool completed = false;
         try {
+            m_database = dao::CreateDatabase(m_built, dao::dbLangPolish, dao::dbEncrypt);
             completed = fillFile();
             if (completed)
                 db::ReplaceDatabaseFile(m_built, m_file);

@@ -363,7 +363,8 @@ TEST_F(SeriesCommandsTest, OnlyASaveDoneOrDroppedByTheUserLetsTheSeriesGo) {
             EXPECT_EQ(wentOn, outcome.seriesGoes);
             if (!outcome.seriesGoes) {
                 EXPECT_EQ(gridRows(), 2);
-                EXPECT_FALSE(folder.exists("seria.ser"));
+                // Neither the file nor anything built for it beside it.
+                EXPECT_EQ(QDir(folder.path()).entryList({"seria*"}, QDir::Files), QStringList{});
                 // Beside the save question, a box that says why.
                 EXPECT_EQ(boxes().size() > boxesBefore + 1, outcome.says);
             }
