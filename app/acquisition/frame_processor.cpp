@@ -418,8 +418,7 @@ void FrameProcessor::tellRefusedWeighing(const rt::RuntimeError& error) {
     m_storeRefusing = true;
     // Shown from the event loop once the frame handler has returned: a box open inside the
     // handler would hold back every later frame of the link until the user answers it.
-    const QString text =
-        QString::number(error.number()) + QStringLiteral("  ") + error.description();
+    const QString text = rt::errorText(error);
     QTimer::singleShot(0, &m_retry, [this, text] {
         step([&] { ui::MsgBox(text, ui::vbCritical, m_state.AppTitle); });
     });

@@ -175,7 +175,7 @@ SaveOutcome SeriesCommands::mnuzapisz_Click() {
         m_context.window.storeWaitingWeighings();
         return save();
     } catch (const rt::RuntimeError& error) {
-        tellNotSaved(QString::number(error.number()) + QStringLiteral("  ") + error.description());
+        tellNotSaved(rt::errorText(error));
         return SaveOutcome::Failed;
     }
 }
@@ -279,8 +279,7 @@ void SeriesCommands::keepInterruptedSeries() {
             break;
         }
     } catch (const rt::RuntimeError& error) {
-        why = QStringLiteral("\r\n") + QString::number(error.number()) + QStringLiteral("  ") +
-              error.description();
+        why = QStringLiteral("\r\n") + rt::errorText(error);
     }
     tellNotSaved(QDir::toNativeSeparators(name) + why);
 }

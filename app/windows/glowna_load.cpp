@@ -121,9 +121,7 @@ void Glowna::Form_Load() {
         if (error.number() == rt::kTypeMismatch)
             ui::MsgBox(state.Komunikaty[1] + where, ui::vbInformation, state.Komunikaty[46]);
         else
-            ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") +
-                           error.description() + where,
-                       ui::vbOKOnly);
+            ui::MsgBox(rt::errorText(error) + where, ui::vbOKOnly);
         unload();
         Program::End(1);
     }
