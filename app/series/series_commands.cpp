@@ -67,8 +67,8 @@ bool SeriesCommands::hasRows() const {
     return Module1::HoldsSeries(m_context.store.state, m_context.store.controls);
 }
 
-bool letsTheSeriesGo(SaveOutcome outcome) {
-    return outcome == SaveOutcome::Saved || outcome == SaveOutcome::NotSaved;
+bool seriesMayEnd(SaveOutcome outcome) {
+    return outcome == SaveOutcome::SavedSeriesMayEnd || outcome == SaveOutcome::UnsavedSeriesMayEnd;
 }
 
 bool SeriesCommands::saveFirst() {
@@ -77,7 +77,7 @@ bool SeriesCommands::saveFirst() {
                        ui::vbYesNoCancel | ui::vbExclamation,
                        state.Komunikaty[message::kWarningTitle])) {
     case ui::vbYes:
-        return letsTheSeriesGo(mnuzapisz_Click());
+        return seriesMayEnd(mnuzapisz_Click());
     case ui::vbNo:
         return true;
     default:
@@ -169,14 +169,14 @@ void SeriesCommands::prepareDialog(const QString& moreFilters, int flags, int ti
 
 SaveOutcome SeriesCommands::mnuzapisz_Click() {
     if (!hasRows())
-        return SaveOutcome::NotSaved;
+        return SaveOutcome::UnsavedSeriesMayEnd;
     try {
         // Weighings waiting for the store go in first: the series is saved whole or not at all.
         m_context.window.storeWaitingWeighings();
         return save();
     } catch (const rt::RuntimeError& error) {
         tellNotSaved(rt::errorText(error));
-        return SaveOutcome::Failed;
+        return SaveOutcome::SeriesStaysNotSaved;
     }
 }
 
@@ -200,7 +200,7 @@ SaveOutcome SeriesCommands::save() {
     m_dialog.ShowSave();
     const QString name = m_dialog.FileName;
     if (name.isEmpty())
-        return SaveOutcome::NotSaved;
+        return SaveOutcome::UnsavedSeriesMayEnd;
     bool writable = true;
     const QString extension = name.right(4);
     if ((extension == kSeriesExtension || extension == kCsvExtension) &&
@@ -208,7 +208,7 @@ SaveOutcome SeriesCommands::save() {
         if (!m_bolOldFile) {
             ui::MsgBox(state.Komunikaty[kFileInUse], ui::vbCritical,
                        state.Komunikaty[message::kErrorTitle]);
-            return SaveOutcome::Failed;
+            return SaveOutcome::SeriesStaysNotSaved;
         }
         writable = false;
     }
@@ -223,20 +223,21 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
     const QString extension = name.right(4);
     // The open series file, not replaced, keeps the series itself; any other name that is
     // neither kind takes nothing, which keeps the series in the store.
-    SaveOutcome outcome = writable ? SaveOutcome::NothingWritten : SaveOutcome::NotSaved;
+    SaveOutcome outcome =
+        writable ? SaveOutcome::SeriesStaysNothingWritten : SaveOutcome::UnsavedSeriesMayEnd;
     if (writable && extension == kSeriesExtension) {
         switch (ZapiszSerie(m_context, name)) {
         case SeriesWrite::Completed:
             // The series just written left the program: the controls are on the live store.
             m_bolOldFile = false;
-            outcome = SaveOutcome::Saved;
+            outcome = SaveOutcome::SavedSeriesMayEnd;
             break;
         case SeriesWrite::Cancelled:
-            outcome = SaveOutcome::NotSaved;
+            outcome = SaveOutcome::UnsavedSeriesMayEnd;
             break;
         case SeriesWrite::SourceChanged:
             tellNotSaved(store.state.Komunikaty[message::kChangedWhileSaving]);
-            outcome = SaveOutcome::Failed;
+            outcome = SaveOutcome::SeriesStaysNotSaved;
             break;
         }
     } else if (writable && extension == kCsvExtension) {
@@ -244,7 +245,7 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
         ui::setMousePointer(ui::vbDefault);
         if (store.state.FastExportEnabled)
             startNewSeries();
-        return SaveOutcome::Saved;
+        return SaveOutcome::SavedSeriesMayEnd;
     }
     PumpMessages();
     m_context.window.RepaintWindow();

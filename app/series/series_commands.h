@@ -8,23 +8,24 @@ namespace ui {
 class CommonDialog;
 }
 
-// What the Save command did, for those that run it before they end the series.
+// What the Save command came to, named by what those that ran it first may then do: end the
+// series, or keep it.
 enum class SaveOutcome {
-    // Nothing to save, the user cancelled (the Save dialog, ESC while writing), or the series
-    // is the open series file, which keeps it.
-    NotSaved,
-    Saved,
+    // The series is in its file.
+    SavedSeriesMayEnd,
+    // Nothing to save, the user cancelled (the Save dialog, ESC while writing), or the series is
+    // the open series file, which keeps it.
+    UnsavedSeriesMayEnd,
     // The name chosen takes nothing (neither extension, in these letters): nothing was written
-    // and nothing said, and the series is kept.
-    NothingWritten,
+    // and nothing said.
+    SeriesStaysNothingWritten,
     // The save could not be done (a file that cannot be replaced, a series changed by another
-    // program while it was written, a write error): the user was told and the series is kept.
-    Failed,
+    // program while it was written, a write error): the user was told why.
+    SeriesStaysNotSaved,
 };
 
-// Tells whether those that ran Save first may end the series: it is saved, there was none, or
-// the user dropped the save himself.
-bool letsTheSeriesGo(SaveOutcome outcome);
+// Tells whether those that ran Save first may end the series.
+bool seriesMayEnd(SaveOutcome outcome);
 
 class SeriesCommands {
 public:

@@ -33,5 +33,5 @@ void Glowna::mnuzapisz_Click() {
 }
 
 bool Glowna::saveSeries() {
-    return letsTheSeriesGo(series().mnuzapisz_Click());
+    return seriesMayEnd(series().mnuzapisz_Click());
 }

@@ -57,7 +57,7 @@ TEST_F(SeriesCommandsTest, SaveAsSeriesFileThenOpenBringsBackTheRowsTheReportAnd
     addReport("dane.mdb", "raport kalibracji");
 
     dialogs->answerFileDialog(folder.filePath("seria.ser"));
-    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::Saved);
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::SavedSeriesMayEnd);
 
     ASSERT_EQ(fileDialogs().size(), 1u);
     const ui::FileDialogRequest save = fileDialogs()[0].file;
@@ -164,7 +164,7 @@ TEST_F(SeriesCommandsTest, ACsvSaveCutShortByAFullDiskFailsNamingTheFileAndKeeps
             const test::FullDiskForFiles full(8192);
             outcome = commands.mnuzapisz_Click();
         }
-        EXPECT_EQ(outcome, SaveOutcome::Failed) << c.file;
+        EXPECT_EQ(outcome, SaveOutcome::SeriesStaysNotSaved) << c.file;
         ASSERT_FALSE(boxes().empty()) << c.file;
         EXPECT_EQ(boxes().back().style, ui::vbCritical) << c.file;
         EXPECT_TRUE(boxes().back().text.contains("Disk full: ") &&
@@ -231,10 +231,10 @@ TEST_F(SeriesCommandsTest, FastExportTwiceGivesOneHeaderBothSeriesAndANewSeriesE
     state.FastExportEnabled = true;
     state.FastExportFileName = "Szybki";
     weigh({{1.0}, {2.0}});
-    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::Saved);
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::SavedSeriesMayEnd);
     EXPECT_EQ(gridRows(), 0);
     weigh({{3.0}});
-    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::Saved);
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::SavedSeriesMayEnd);
 
     const QByteArray written = folder.read("Szybki.csv");
     EXPECT_EQ(written.count("Lp;data"), 1);
