@@ -43,6 +43,7 @@ public:
     void emptyChartReport() override {}
     void RaportDoWykresu() override {}
     void storeWaitingWeighings() override {}
+    void storeWaitingWhenFree() override {}
 };
 
 // The main window's data controls on a live store of 100,000 weighings.

@@ -7,6 +7,7 @@
 #include "app/acquisition/number_checks.h"
 #include "app/core/data_controls.h"
 #include "app/core/error_log.h"
+#include "app/core/live_store.h"
 #include "app/core/program_state.h"
 #include "app/core/series_statistics.h"
 #include "app/core/statistics_labels.h"
@@ -259,7 +260,7 @@ void FrameProcessor::PrzetworzRamke(QString s) {
     // of their frames. A row the table refused is no weighing: the masses and statistics keep
     // describing the stored rows.
     const WaitingWeighing weighing{received, t, elapsed, mass, u};
-    if (!m_state.WaitingWeighings.empty()) {
+    if (!m_state.WaitingWeighings.empty() || m_state.StoreToEmpty) {
         m_state.WaitingWeighings.push_back(weighing);
         storeWaitingWeighings();
         return;
@@ -313,9 +314,11 @@ bool FrameProcessor::storeWaitingWeighings() {
     // A frame that arrives while a stored row is followed up (a handler may pump messages) only
     // joins the queue: the loop below takes it in turn.
     if (m_storingWaiting)
-        return waiting.empty();
+        return waiting.empty() && !m_state.StoreToEmpty;
     const QScopedValueRollback storing(m_storingWaiting, true);
-    while (!waiting.empty()) {
+    // A series that ended leaves the store first: the weighings after it begin the new one.
+    const bool ready = Module1::ReadyForNewRows(m_state, m_data);
+    while (ready && !waiting.empty()) {
         const WaitingWeighing w = waiting.front();
         const Stored outcome = appendRow(w, true);
         if (outcome == Stored::Waits)
@@ -326,11 +329,14 @@ bool FrameProcessor::storeWaitingWeighings() {
         else
             logDropped(w.frame, "the store refused the row");
     }
-    if (waiting.empty())
+    const bool stored = ready && waiting.empty();
+    // An ended series left in the store is tried again as well, even while the grid works on a
+    // series file that takes the weighings meanwhile.
+    if (stored && !m_state.StoreToEmpty)
         m_retry.stop();
     else if (!m_retry.isActive())
         m_retry.start();
-    return waiting.empty();
+    return stored;
 }
 
 bool FrameProcessor::insideCycleWindow(std::int32_t elapsed) {

@@ -33,8 +33,9 @@ public:
     // written to the error log and the routine goes on, or drops the frame when a test failed.
     void PrzetworzRamke(QString s);
 
-    // Stores the weighings that wait for the store in order, as far as it takes them now; what
-    // is left is tried again by a timer and before the next weighing. Tells whether none waits.
+    // Stores the weighings that wait for the store in order, as far as it takes them now, after
+    // emptying the store of a series that ended while another program held it; what is left is
+    // tried again by a timer and before the next weighing. Tells whether none waits.
     bool storeWaitingWeighings();
 
 private:

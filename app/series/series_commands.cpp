@@ -35,6 +35,8 @@ constexpr int kSaveFlags = 2054;
 
 const QString kSeriesExtension = QStringLiteral(".ser");
 const QString kCsvExtension = QStringLiteral(".csv");
+// Where a series a run left behind is kept at the next start, in the program folder.
+const QString kKeptSeriesStem = QStringLiteral("/Seria ");
 
 // Makes way for the chosen file unless it is read-only or in use. In use means open in this
 // program (the series file worked on, the live store) or in another: such a file is never
@@ -226,11 +228,16 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
     SaveOutcome outcome =
         writable ? SaveOutcome::SeriesStaysNothingWritten : SaveOutcome::UnsavedSeriesMayEnd;
     if (writable && extension == kSeriesExtension) {
-        switch (ZapiszSerie(m_context, name)) {
+        const SeriesWritten written = ZapiszSerie(m_context, name);
+        switch (written.outcome) {
         case SeriesWrite::Completed:
             // The series just written left the program: the controls are on the live store.
             m_bolOldFile = false;
             outcome = SaveOutcome::SavedSeriesMayEnd;
+            if (written.newSeriesFailure)
+                tellNewSeriesFailure(store.state.Komunikaty[message::kSavedIn] +
+                                         QStringLiteral("\r\n") + QDir::toNativeSeparators(name),
+                                     *written.newSeriesFailure);
             break;
         case SeriesWrite::Cancelled:
             outcome = SaveOutcome::UnsavedSeriesMayEnd;
@@ -254,11 +261,27 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
     return outcome;
 }
 
+// A series kept in its file whose new series then failed: where it is kept, that the store
+// still holds it when that is so, and why. The store is emptied once it is free.
+void SeriesCommands::tellNewSeriesFailure(const QString& kept, const rt::RuntimeError& error) {
+    const ProgramState& state = m_context.store.state;
+    QStringList lines;
+    if (!kept.isEmpty())
+        lines << kept;
+    if (state.StoreToEmpty)
+        lines << state.Komunikaty[message::kStoreNotEmptied];
+    lines << rt::errorText(error);
+    ui::setMousePointer(ui::vbDefault);
+    ui::MsgBox(lines.join(QStringLiteral("\r\n")), ui::vbExclamation,
+               state.Komunikaty[message::kWarningTitle]);
+    m_context.window.storeWaitingWhenFree();
+}
+
 void SeriesCommands::keepInterruptedSeries() {
     const LiveStore& store = m_context.store;
     const ProgramState& state = store.state;
     const QString stem =
-        store.programFolder + QStringLiteral("/Seria ") +
+        store.programFolder + kKeptSeriesStem +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     QString name = stem + kSeriesExtension;
     for (int copy = 2; QFileInfo::exists(name); ++copy)
@@ -267,12 +290,17 @@ void SeriesCommands::keepInterruptedSeries() {
     // leaves it there as the current series, for the close to offer to save.
     QString why;
     try {
-        switch (ZapiszSerie(m_context, name)) {
-        case SeriesWrite::Completed:
-            ui::MsgBox(state.Komunikaty[message::kInterruptedSeriesKept] + QStringLiteral("\r\n") +
-                           QDir::toNativeSeparators(name),
-                       ui::vbInformation, state.Komunikaty[message::kInformationTitle]);
+        const SeriesWritten written = ZapiszSerie(m_context, name);
+        switch (written.outcome) {
+        case SeriesWrite::Completed: {
+            const QString kept = state.Komunikaty[message::kInterruptedSeriesKept] +
+                                 QStringLiteral("\r\n") + QDir::toNativeSeparators(name);
+            if (written.newSeriesFailure)
+                tellNewSeriesFailure(kept, *written.newSeriesFailure);
+            else
+                ui::MsgBox(kept, ui::vbInformation, state.Komunikaty[message::kInformationTitle]);
             return;
+        }
         case SeriesWrite::Cancelled:
             break;
         case SeriesWrite::SourceChanged:
@@ -287,5 +315,12 @@ void SeriesCommands::keepInterruptedSeries() {
 
 void SeriesCommands::startNewSeries() {
     m_bolOldFile = false;
-    Module1::NowaSeria(m_context.store);
+    try {
+        Module1::NowaSeria(m_context.store);
+    } catch (const rt::RuntimeError& error) {
+        // A store that could not be emptied holds the new series back no more; it is told.
+        if (!m_context.store.state.StoreToEmpty)
+            throw;
+        tellNewSeriesFailure({}, error);
+    }
 }

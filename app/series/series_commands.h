@@ -3,6 +3,7 @@
 // file in place, Save writes the series to a series file or a CSV file, or appends it to the
 // fast-export file.
 #include "app/series/series_window.h"
+#include "platform/core/runtime_error.h"
 
 namespace ui {
 class CommonDialog;
@@ -56,6 +57,7 @@ private:
     SaveOutcome writeTo(const QString& name, bool writable);
     void openChosenFile();
     void tellNotSaved(const QString& why) const;
+    void tellNewSeriesFailure(const QString& kept, const rt::RuntimeError& error);
 
     SeriesContext m_context;
     ui::CommonDialog& m_dialog;

@@ -3,7 +3,11 @@
 // series and its calibration report, written from the current series by ZapiszSerie.
 #include "app/series/series_window.h"
 
+#include "platform/core/runtime_error.h"
+
 #include <QString>
+
+#include <optional>
 
 enum class SeriesWrite {
     Completed,
@@ -14,6 +18,16 @@ enum class SeriesWrite {
     SourceChanged,
 };
 
+// What a write came to. A file complete under its name is a completed write whatever follows:
+// when the new series that follows it fails (another program holds the store, which then stays
+// to be emptied), the failure comes with it.
+struct SeriesWritten {
+    SeriesWrite outcome;
+    std::optional<rt::RuntimeError> newSeriesFailure;
+
+    bool operator==(SeriesWrite other) const { return outcome == other; }
+};
+
 // Writes the series file `fileName` (the series has rows): its three tables, the first
 // calibration report, and every row of the grid's recordset, rows that arrive while it copies
 // included, with the progress window, where ESC cancels promptly. The file is built beside
@@ -22,4 +36,4 @@ enum class SeriesWrite {
 // completed write starts a new series. A cancel, a closed progress window or a series changed
 // under the copy removes what was built and keeps the series. A failure does the same and goes
 // to the caller.
-[[nodiscard]] SeriesWrite ZapiszSerie(SeriesContext& context, const QString& fileName);
+[[nodiscard]] SeriesWritten ZapiszSerie(SeriesContext& context, const QString& fileName);

@@ -19,6 +19,9 @@ public:
     // Stores the weighings that wait for the store, which belong to the series; fails with the
     // engine's error while another program still holds the store's file.
     virtual void storeWaitingWeighings() = 0;
+    // Stores what waits for the store (an ended series to empty from it first) as soon as
+    // another program lets it go.
+    virtual void storeWaitingWhenFree() = 0;
 };
 
 struct SeriesContext {

@@ -188,6 +188,7 @@ public:
     void emptyChartReport() override;
     void RaportDoWykresu() override;
     void storeWaitingWeighings() override;
+    void storeWaitingWhenFree() override;
 
 protected:
     void Form_Load() override;

@@ -14,6 +14,7 @@
 #include "app/series/chart_settings.h"
 #include "app/windows/program.h"
 #include "app/windows/version.h"
+#include "platform/core/ignoring_errors.h"
 #include "platform/core/line_end.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/runtime_error.h"
@@ -54,10 +55,13 @@ void Glowna::Form_Load() {
                          .arg(kVersionMajor)
                          .arg(kVersionMinor)
                          .arg(kVersionRevision));
-    // A clean end leaves the store empty: weighings in it are a series the last run never ended.
-    const bool interrupted = Module1::HoldsWeighings(state.ProgramFolder);
+    // A clean end leaves the store empty: weighings in it are a series the last run never ended,
+    // unless that run marked them as a series that had ended. A store another program holds
+    // now is emptied once it is free.
+    const bool interrupted = !Module1::HoldsEndedSeries(state.ProgramFolder) &&
+                             Module1::HoldsWeighings(state.ProgramFolder);
     if (!interrupted)
-        Module1::WyczyscTabele(state.ProgramFolder);
+        rt::ignoringErrors([&] { Module1::EmptyEndedSeries(state, state.ProgramFolder); });
 
     const QString connection = Module1::LiveConnectionText(state.ProgramFolder);
     const std::pair<db::DataControl*, QString> sources[] = {
@@ -77,6 +81,8 @@ void Glowna::Form_Load() {
     }
     if (interrupted)
         series().keepInterruptedSeries();
+    if (state.StoreToEmpty)
+        storeWaitingWhenFree();
     CycleSettings::LoadFirstCycleWindow(state, data.Adodc4);
     BindGrid(data.Adodc1);
     state.MasaFormat = ReadSetting(state, SettingKeys::kMasaFormat);

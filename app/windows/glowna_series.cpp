@@ -20,6 +20,10 @@ void Glowna::storeWaitingWeighings() {
         db::raiseJet(db::JetFailure::Locked);
 }
 
+void Glowna::storeWaitingWhenFree() {
+    m_frames->storeWaitingWeighings();
+}
+
 void Glowna::mnunowa_Click() {
     series().mnunowa_Click();
 }

@@ -58,7 +58,7 @@ void Glowna::closeDown() {
     ProgramState& state = m_program.state;
     ui::setMousePointer(ui::vbHourglass);
     state.LicznikKompaktowan = 0;
-    showingErrors([&] { Module1::WyczyscTabele(state.ProgramFolder); });
+    showingErrors([&] { Module1::EmptyEndedSeries(state, state.ProgramFolder); });
     showingErrors([&] { MSComm1->setCommOpen(false); });
     disconnect(MSComm1, nullptr, this, nullptr);
     MSComm1 = nullptr;

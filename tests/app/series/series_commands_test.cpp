@@ -375,6 +375,42 @@ TEST_F(SeriesCommandsTest, OnlyASaveDoneOrDroppedByTheUserLetsTheSeriesGo) {
     }
 }
 
+// Another program holds the live store while a Save writes its file. The file holds every row,
+// so the save is done and says where, and why the store still holds the rows: they are no
+// series any more, and a second Save writes nothing. Once the store is free it is emptied.
+TEST_F(SeriesCommandsTest, ASaveWhoseFileIsWrittenIsDoneEvenWhenTheStoreCannotBeEmptied) {
+    weigh({{1.0}, {2.0}});
+    test::OutsideSession other(folder.filePath("dane.mdb"));
+    other.run("BEGIN EXCLUSIVE;");
+    dialogs->answerFileDialog(folder.filePath("seria.ser"));
+    dialogs->answerMessageBox(ui::vbOK);
+
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::SavedSeriesMayEnd);
+
+    EXPECT_EQ(test::outsideSql(folder.filePath("seria.ser"),
+                               "select group_concat(Masa, ' ') from Pomiary;"),
+              "1.0 2.0");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text,
+              "Pomiary zapisano w pliku:\r\n" +
+                  QDir::toNativeSeparators(folder.filePath("seria.ser")) +
+                  "\r\nBazy danych programu nie mozna było oproznic; program oprozni ja, gdy "
+                  "inny program ja zwolni.\r\n-2147467259  Could not update; currently locked.");
+    EXPECT_EQ(boxes()[0].style, 48);
+    EXPECT_EQ(boxes()[0].title, "Uwaga");
+    EXPECT_FALSE(commands.hasRows());
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::UnsavedSeriesMayEnd);
+    EXPECT_EQ(fileDialogs().size(), 1u);
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+
+    EXPECT_EQ(seriesWindow.calls, QStringList{"storeWaitingWhenFree"});
+    EXPECT_EQ(rowsOf("dane.mdb"), 2);
+    other.run("COMMIT;");
+    EXPECT_TRUE(Module1::ReadyForNewRows(state, controls));
+    EXPECT_EQ(rowsOf("dane.mdb"), 0);
+    EXPECT_EQ(gridRows(), 0);
+}
+
 // A file ended hard while it was open leaves its log beside it. A new series saved under its
 // name is what the name holds afterwards, and stays so once the file is compacted or opened.
 TEST_F(SeriesCommandsTest, SavingOverAFileWhoseWriterEndedHardKeepsTheNewSeries) {

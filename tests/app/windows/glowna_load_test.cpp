@@ -121,6 +121,50 @@ TEST_F(GlownaLoadTest, AfterAHardEndTheNextStartKeepsTheInterruptedSeriesAsASeri
     EXPECT_EQ(dialogs->pendingAnswers(), 0u);
 }
 
+// A run killed in the middle of a series, and another program holding the store at the next
+// start: the series is kept in its file all the same, and the start says so and why the store
+// still holds it. That run ends hard too before the store is free; the start after it empties
+// the store and writes no second file of the same rows.
+TEST_F(GlownaLoadTest, AnInterruptedSeriesIsKeptOnceWhileAnotherProgramHoldsTheStore) {
+    startFirstCopyWith(40);
+    killFirstCopy();
+    test::OutsideSession other(folder.filePath("dane.mdb"));
+    other.run("BEGIN EXCLUSIVE;");
+    {
+        test::ForkedCopy held([&](test::ForkedCopy& copy) {
+            Program second{folder.path()};
+            dialogs->answerMessageBox(ui::vbOK);
+            if (Module1::Main(second) != std::nullopt)
+                _exit(2);
+            QByteArray shown;
+            for (const auto& box : boxes())
+                shown += box.text.toUtf8() + "\n";
+            folder.write("boxes.txt", shown);
+            copy.tell(1);
+            copy.holdUntilKilled();
+        });
+        ASSERT_TRUE(held.heard().has_value());
+    }
+    ASSERT_EQ(seriesFiles().size(), 1u);
+    const QString kept = folder.filePath(seriesFiles()[0]);
+    EXPECT_EQ(masses(kept), kFortyMasses);
+    EXPECT_EQ(QString::fromUtf8(folder.read("boxes.txt")),
+              "Program nie został poprawnie zamkniety. Pomiary przerwanej serii zapisano w "
+              "pliku:\r\n" +
+                  QDir::toNativeSeparators(kept) +
+                  "\r\nBazy danych programu nie mozna było oproznic; program oprozni ja, gdy "
+                  "inny program ja zwolni.\r\n-2147467259  Could not update; currently "
+                  "locked.\n");
+    other.run("COMMIT;");
+
+    Program next{folder.path()};
+    ASSERT_EQ(Module1::Main(next), std::nullopt);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(seriesFiles(), QStringList{QFileInfo(kept).fileName()});
+    EXPECT_EQ(masses(folder.filePath("dane.mdb")), "");
+    EXPECT_EQ(next.glowna->data.Adodc1.recordset()->RecordCount(), 0);
+}
+
 // A series that cannot be kept at the next start, the disk being full, stays in the store as
 // the current series: the program starts, says why naming the file, and the close asks to save.
 TEST_F(GlownaLoadTest, AnInterruptedSeriesThatCannotBeKeptStaysAndTheProgramStarts) {
