@@ -12,6 +12,7 @@
 #include "platform/core/pump_messages.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/database_file.h"
+#include "platform/db/file_replacement.h"
 #include "platform/db/schema_check.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/dialogs.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -37,6 +40,23 @@ const QString kSeriesExtension = QStringLiteral(".ser");
 const QString kCsvExtension = QStringLiteral(".csv");
 // Where a series a run left behind is kept at the next start, in the program folder.
 const QString kKeptSeriesStem = QStringLiteral("/Seria ");
+
+// Removes what a keep that a hard end cut short left in the program folder: the file it was
+// building beside its name, with its journal. No one else works on such a file.
+void removeCutShortKeeps(const QString& programFolder) {
+    static const QRegularExpression built(
+        QStringLiteral(R"(^(Seria .*\.ser\.[A-Za-z0-9]{6})(-journal|-wal|-shm)?$)"));
+    QSet<QString> names;
+    for (const QString& name :
+         QDir(programFolder).entryList({kKeptSeriesStem.mid(1) + QLatin1Char('*')}, QDir::Files)) {
+        const QRegularExpressionMatch match = built.match(name);
+        if (match.hasMatch())
+            names.insert(match.captured(1));
+    }
+    for (const QString& name : names)
+        rt::ignoringErrors(
+            [&] { db::RemoveDatabaseFile(programFolder + QLatin1Char('/') + name); });
+}
 
 // Makes way for the chosen file unless it is read-only or in use. In use means open in this
 // program (the series file worked on, the live store) or in another: such a file is never
@@ -280,6 +300,7 @@ void SeriesCommands::tellNewSeriesFailure(const QString& kept, const rt::Runtime
 void SeriesCommands::keepInterruptedSeries() {
     const LiveStore& store = m_context.store;
     const ProgramState& state = store.state;
+    removeCutShortKeeps(store.programFolder);
     const QString stem =
         store.programFolder + kKeptSeriesStem +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,44 @@ TEST_F(GlownaLoadTest, AnInterruptedSeriesIsKeptOnceWhileAnotherProgramHoldsTheS
     EXPECT_EQ(seriesFiles(), QStringList{QFileInfo(kept).fileName()});
     EXPECT_EQ(masses(folder.filePath("dane.mdb")), "");
     EXPECT_EQ(next.glowna->data.Adodc1.recordset()->RecordCount(), 0);
+}
+
+// A run killed while it kept an interrupted series leaves the file it was building beside the
+// name it was to take, with its journal. The next start removes them and keeps the series once.
+TEST_F(GlownaLoadTest, AKeepCutShortByAHardEndIsRemovedAndTheSeriesKeptOnce) {
+    startFirstCopyWith(40);
+    killFirstCopy();
+    {
+        test::ForkedCopy keeping([&](test::ForkedCopy& copy) {
+            Program second{folder.path()};
+            QTimer watch;
+            watch.callOnTimeout([&] {
+                if (second.pasek.isLoaded()) {
+                    watch.stop();
+                    copy.tell(1);
+                    copy.awaitGoOn();
+                }
+            });
+            watch.start(0);
+            (void)Module1::Main(second);
+            _exit(2);
+        });
+        ASSERT_TRUE(keeping.heard().has_value());
+    }
+    const QStringList left = QDir(folder.path()).entryList({"Seria *"}, QDir::Files);
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    EXPECT_TRUE(left[1].endsWith("-journal")) << left.join(' ').toStdString();
+    EXPECT_TRUE(seriesFiles().isEmpty());
+
+    Program next{folder.path()};
+    dialogs->answerMessageBox(ui::vbOK);
+    ASSERT_EQ(Module1::Main(next), std::nullopt);
+
+    ASSERT_EQ(seriesFiles().size(), 1u);
+    EXPECT_EQ(QDir(folder.path()).entryList({"Seria *"}, QDir::Files), seriesFiles());
+    EXPECT_EQ(masses(folder.filePath(seriesFiles()[0])), kFortyMasses);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.startsWith("Program nie został poprawnie zamkniety."));
 }
 
 // A series that cannot be kept at the next start, the disk being full, stays in the store as
