@@ -32,8 +32,9 @@ public:
     // The Save command of the series. Tells whether the series may go: not after a save that
     // could not be done (the user was told why).
     virtual bool saveSeries() = 0;
-    // Starts a new series on the live store.
-    virtual void NowaSeria() = 0;
+    // Starts a new series on the live store; tells whether it did: not while weighings wait for
+    // an opened series file that another program holds (the user was told).
+    virtual bool NowaSeria() = 0;
     // Shows the animation window of continuous transmission, not modal; unloads it.
     virtual void ShowFilm() = 0;
     virtual void UnloadFilm() = 0;

@@ -5,6 +5,7 @@
 #include "app/acquisition/descriptions.h"
 #include "app/acquisition/error_handling.h"
 #include "app/acquisition/number_checks.h"
+#include "app/acquisition/weighing_name.h"
 #include "app/core/data_controls.h"
 #include "app/core/error_log.h"
 #include "app/core/live_store.h"
@@ -337,6 +338,13 @@ bool FrameProcessor::storeWaitingWeighings() {
     else if (!m_retry.isActive())
         m_retry.start();
     return stored;
+}
+
+QStringList FrameProcessor::waitingWeighings() const {
+    QStringList names;
+    for (const WaitingWeighing& w : m_state.WaitingWeighings)
+        names << weighingName(rt::TimeText(w.t.time()), w.mass, w.u);
+    return names;
 }
 
 bool FrameProcessor::insideCycleWindow(std::int32_t elapsed) {

@@ -113,7 +113,8 @@ void SeriesCommands::mnunowa_Click() {
         return;
     if (m_bolOldFile) {
         if (ui::MsgBox(state.Komunikaty[kEndSeriesQuestion], ui::vbYesNo | ui::vbInformation) !=
-            ui::vbYes)
+                ui::vbYes ||
+            !storedIntoOpenedFile())
             return;
     } else if (!saveFirst()) {
         return;
@@ -129,7 +130,8 @@ void SeriesCommands::mnuotworz_Click() {
     const ProgramState& state = m_context.store.state;
     if (m_bolOldFile) {
         if (ui::MsgBox(state.Komunikaty[kEndSeriesQuestion], ui::vbYesNo | ui::vbInformation) !=
-            ui::vbYes)
+                ui::vbYes ||
+            !storedIntoOpenedFile())
             return;
     } else if (hasRows() && !saveFirst()) {
         return;
@@ -332,6 +334,21 @@ void SeriesCommands::keepInterruptedSeries() {
         why = QStringLiteral("\r\n") + rt::errorText(error);
     }
     tellNotSaved(QDir::toNativeSeparators(name) + why);
+}
+
+bool SeriesCommands::storedIntoOpenedFile() {
+    try {
+        m_context.window.storeWaitingWeighings();
+        return true;
+    } catch (const rt::RuntimeError& error) {
+        const ProgramState& state = m_context.store.state;
+        ui::setMousePointer(ui::vbDefault);
+        ui::MsgBox(state.Komunikaty[message::kWeighingsWait] + QStringLiteral("\r\n") +
+                       m_context.window.waitingWeighings().join(QStringLiteral("; ")) +
+                       QStringLiteral("\r\n") + rt::errorText(error),
+                   ui::vbExclamation, state.Komunikaty[message::kWarningTitle]);
+        return false;
+    }
 }
 
 void SeriesCommands::startNewSeries() {

@@ -50,6 +50,10 @@ public:
     // Starts a new series on the live store; a series file opened before is no longer the
     // series, so a Save that writes nothing cannot drop the new one.
     void startNewSeries();
+    // Before a series file opened in place ends: the weighings waiting for it are stored in it.
+    // While another program still holds it they are named to the user, the series stays, and
+    // this tells false.
+    bool storedIntoOpenedFile();
 
 private:
     void prepareDialog(const QString& moreFilters, int flags, int title);

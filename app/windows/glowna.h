@@ -96,7 +96,7 @@ public:
     // The unstable-reading option as it stood when continuous transmission started.
     bool lastStable = false;
     void UnloadWykres() override;
-    void NowaSeria() override;
+    bool NowaSeria() override;
     void ShowFilm() override;
     void UnloadFilm() override;
     void RepaintWindow() override;
@@ -189,6 +189,7 @@ public:
     void RaportDoWykresu() override;
     void storeWaitingWeighings() override;
     void storeWaitingWhenFree() override;
+    QStringList waitingWeighings() const override;
 
 protected:
     void Form_Load() override;

@@ -29,8 +29,11 @@ void Glowna::mnuCiagla_Click() {
     endsSilentlyOnError([&] { m_continuous->mnuCiagla_Click(); });
 }
 
-void Glowna::NowaSeria() {
+bool Glowna::NowaSeria() {
+    if (bolOldFile && !series().storedIntoOpenedFile())
+        return false;
     series().startNewSeries();
+    return true;
 }
 
 void Glowna::ShowFilm() {

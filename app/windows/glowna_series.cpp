@@ -24,6 +24,10 @@ void Glowna::storeWaitingWhenFree() {
     m_frames->storeWaitingWeighings();
 }
 
+QStringList Glowna::waitingWeighings() const {
+    return m_frames->waitingWeighings();
+}
+
 void Glowna::mnunowa_Click() {
     series().mnunowa_Click();
 }

@@ -44,7 +44,8 @@ void Glowna::Form_Unload(int& Cancel) {
             ? series().saveFirst()
             : ui::MsgBox(state.Komunikaty[kEndProgramQuestion], ui::vbYesNo | ui::vbExclamation,
                          state.Komunikaty[message::kWarningTitle]) == ui::vbYes;
-    if (!goOn) {
+    // Whatever the answers, an opened series file that stays keeps the weighings waiting for it.
+    if (!goOn || (bolOldFile && !series().storedIntoOpenedFile())) {
         Cancel = 1;
         return;
     }

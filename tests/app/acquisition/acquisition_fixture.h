@@ -91,7 +91,10 @@ public:
         calls << "saveSeries";
         return saveWorks;
     }
-    void NowaSeria() override { calls << "NowaSeria"; }
+    bool NowaSeria() override {
+        calls << "NowaSeria";
+        return true;
+    }
     void ShowFilm() override { calls << "ShowFilm"; }
     void UnloadFilm() override { calls << "UnloadFilm"; }
     void RepaintWindow() override {}
