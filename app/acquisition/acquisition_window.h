@@ -40,6 +40,11 @@ public:
     virtual void UnloadFilm() = 0;
     // Repaints the main window at once.
     virtual void RepaintWindow() = 0;
+    // Stores what waits for the store as soon as another program lets it go.
+    virtual void storeWaitingWhenFree() = 0;
+    // Imports the frames of continuous transmission that wait for the store, once it takes
+    // them; tells whether none waits.
+    virtual bool importWaitingFrames() = 0;
 };
 
 // The main window's controls that the frame processor reads or changes.

@@ -261,7 +261,7 @@ void FrameProcessor::PrzetworzRamke(QString s) {
     // of their frames. A row the table refused is no weighing: the masses and statistics keep
     // describing the stored rows.
     const WaitingWeighing weighing{received, t, elapsed, mass, u};
-    if (!m_state.WaitingWeighings.empty() || m_state.StoreToEmpty) {
+    if (!m_state.WaitingWeighings.empty() || m_state.StoreToEmpty || m_state.FramesWaitForStore) {
         m_state.WaitingWeighings.push_back(weighing);
         storeWaitingWeighings();
         return;
@@ -315,10 +315,12 @@ bool FrameProcessor::storeWaitingWeighings() {
     // A frame that arrives while a stored row is followed up (a handler may pump messages) only
     // joins the queue: the loop below takes it in turn.
     if (m_storingWaiting)
-        return waiting.empty() && !m_state.StoreToEmpty;
+        return waiting.empty() && !m_state.StoreToEmpty && !m_state.FramesWaitForStore;
     const QScopedValueRollback storing(m_storingWaiting, true);
     // A series that ended leaves the store first: the weighings after it begin the new one.
-    const bool ready = Module1::ReadyForNewRows(m_state, m_data);
+    // Frames of continuous transmission that wait came before any weighing that waits.
+    const bool ready = Module1::ReadyForNewRows(m_state, m_data) &&
+                       (!m_state.FramesWaitForStore || m_window.importWaitingFrames());
     while (ready && !waiting.empty()) {
         const WaitingWeighing w = waiting.front();
         const Stored outcome = appendRow(w, true);

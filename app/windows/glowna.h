@@ -100,6 +100,7 @@ public:
     void ShowFilm() override;
     void UnloadFilm() override;
     void RepaintWindow() override;
+    bool importWaitingFrames() override;
 
     // The link control of frmCustom, set by the load; its events arrive at the MSComm1_ handlers.
     CommControl* MSComm1 = nullptr;

@@ -36,6 +36,10 @@ bool Glowna::NowaSeria() {
     return true;
 }
 
+bool Glowna::importWaitingFrames() {
+    return m_continuous->importWaitingFrames();
+}
+
 void Glowna::ShowFilm() {
     m_program.film->Show();
 }

@@ -25,7 +25,7 @@ void Glowna::storeWaitingWhenFree() {
 }
 
 QStringList Glowna::waitingWeighings() const {
-    return m_frames->waitingWeighings();
+    return m_continuous->waitingFrames() + m_frames->waitingWeighings();
 }
 
 void Glowna::mnunowa_Click() {

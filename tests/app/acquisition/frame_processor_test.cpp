@@ -489,6 +489,25 @@ TEST_F(FrameProcessorTest, ARowInTheFileBeforeAnotherProgramTakesItIsNotStoredAg
     EXPECT_EQ(f.state.Wartosci.items(), std::vector<double>({1.0}));
 }
 
+// Frames of continuous transmission that wait for the store came first: a weighing that comes
+// meanwhile waits behind them and is stored once they are in, tried again without a new frame.
+TEST_F(FrameProcessorTest, AWeighingWaitsBehindBufferedFramesThatWaitForTheStore) {
+    f.state.FramesWaitForStore = true;
+    bool free = false;
+    f.window.importing = [&] {
+        f.state.FramesWaitForStore = !free;
+        return free;
+    };
+    receive("1 g\r\n");
+    EXPECT_TRUE(f.storedRows().empty());
+    EXPECT_EQ(f.state.WaitingWeighings.size(), 1u);
+
+    free = true;
+    ASSERT_TRUE(test::waitUntil([&] { return f.storedRows().size() == 1; }, 10000));
+    EXPECT_TRUE(f.state.WaitingWeighings.empty());
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
 TEST_F(FrameProcessorTest, AFieldValueTheTableRefusesIsLeftOutAndTheWeighingStored) {
     for (const QString& balance : {QString("123"), QString()}) {
         f.state.NrWagi = balance;
