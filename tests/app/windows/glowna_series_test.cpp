@@ -2,6 +2,7 @@
 // to a loopback peer, while another program holds the file the weighings go to.
 #include "app/core/comm_control.h"
 #include "app/windows/program.h"
+#include "platform/db/recordset.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/app/windows/loopback_program_folder.h"
 #include "tests/support/outside_program.h"
@@ -16,6 +17,39 @@ namespace {
 using Kind = ui::ScriptedDialogs::Kind;
 
 const QString kLocked = "-2147467259  Could not update; currently locked.";
+
+class GlownaSeriesTest : public test::LoopbackProgramTest {};
+
+// A Save done while another program holds the live store leaves the saved rows in it. The
+// weighings that come meanwhile begin the new series: they wait, and once the store is free it
+// is emptied first and they are stored, each once, with nothing of the saved series.
+TEST_F(GlownaSeriesTest, AfterASaveTheHeldStoreIsEmptiedOnceFreeBeforeTheWeighingsThatCame) {
+    Glowna& glowna = start();
+    peer->write("1 g\r\n2 g\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return massesIn("dane.mdb").size() == 2; }));
+    test::OutsideSession other(folder.filePath("dane.mdb"));
+    other.run("BEGIN EXCLUSIVE;");
+    dialogs->answerFileDialog(folder.filePath("seria.ser"));
+    dialogs->answerMessageBox(ui::vbOK);
+    glowna.mnuzapisz_Click();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.startsWith("Pomiary zapisano w pliku:"))
+        << boxes()[0].text.toStdString();
+    EXPECT_FALSE(glowna.series().hasRows());
+
+    peer->write("3 g\r\n4 g\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return program.state.WaitingWeighings.size() == 2; }, 10000));
+    EXPECT_EQ(massesIn("dane.mdb"), QVariantList({1.0, 2.0}));
+    other.run("COMMIT;");
+    ASSERT_TRUE(test::waitUntil([&] { return program.state.WaitingWeighings.empty(); }, 20000));
+    test::pumpFor(600);
+
+    EXPECT_EQ(massesIn("dane.mdb"), QVariantList({3.0, 4.0}));
+    EXPECT_EQ(massesIn("seria.ser"), QVariantList({1.0, 2.0}));
+    EXPECT_EQ(glowna.data.Adodc1.recordset()->RecordCount(), 2);
+    EXPECT_EQ(program.state.Wartosci.items(), std::vector<double>({3.0, 4.0}));
+    EXPECT_EQ(boxes().size(), 1u);
+}
 
 // What ends a series file opened in place: New and Open once the user agreed to end it, and the
 // close once he agreed to end it, saving it first or not.
