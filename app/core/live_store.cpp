@@ -90,8 +90,11 @@ void WyczyscTabele(const QString& programFolder) {
 
 void EmptyEndedSeries(ProgramState& state, const QString& programFolder) {
     const QString mark = endedSeriesMark(programFolder);
-    // The mark goes first: a run that ends before the store is empty leaves it to the next.
-    QFile(mark).open(QIODevice::WriteOnly);
+    // The mark goes first: a run that ends before the store is empty leaves it to the next. A
+    // folder that takes no mark leaves only this run to know.
+    QFile file(mark);
+    (void)file.open(QIODevice::WriteOnly);
+    file.close();
     state.StoreToEmpty = true;
     WyczyscTabele(programFolder);
     state.StoreToEmpty = false;
@@ -108,6 +111,7 @@ bool ReadyForNewRows(ProgramState& state, DataControls& controls) {
     try {
         emptyTables(state.ProgramFolder, false);
     } catch (const rt::RuntimeError&) {
+        // Still held: the ended rows stay for the next try, and only a series file takes rows.
         return !onLiveStore(state, controls);
     }
     state.StoreToEmpty = false;
