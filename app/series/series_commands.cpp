@@ -13,6 +13,7 @@
 #include "platform/db/connection_text.h"
 #include "platform/db/database_file.h"
 #include "platform/db/file_replacement.h"
+#include "platform/db/jet_error.h"
 #include "platform/db/schema_check.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/dialogs.h"
@@ -284,13 +285,14 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
 }
 
 // A series kept in its file whose new series then failed: where it is kept, that the store
-// still holds it when that is so, and why. The store is emptied once it is free.
+// still holds it while another program holds the store, and why. The store is emptied once the
+// program can.
 void SeriesCommands::tellNewSeriesFailure(const QString& kept, const rt::RuntimeError& error) {
     const ProgramState& state = m_context.store.state;
     QStringList lines;
     if (!kept.isEmpty())
         lines << kept;
-    if (state.StoreToEmpty)
+    if (state.StoreToEmpty && db::isLocked(error))
         lines << state.Komunikaty[message::kStoreNotEmptied];
     lines << rt::errorText(error);
     ui::setMousePointer(ui::vbDefault);

@@ -14,11 +14,11 @@
 #include "app/series/chart_settings.h"
 #include "app/windows/program.h"
 #include "app/windows/version.h"
-#include "platform/core/ignoring_errors.h"
 #include "platform/core/line_end.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/runtime_error.h"
 #include "platform/db/database_file.h"
+#include "platform/db/jet_error.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mouse_pointer.h"
@@ -60,8 +60,14 @@ void Glowna::Form_Load() {
     // now is emptied once it is free.
     const bool interrupted = !Module1::HoldsEndedSeries(state.ProgramFolder) &&
                              Module1::HoldsWeighings(state.ProgramFolder);
-    if (!interrupted)
-        rt::ignoringErrors([&] { Module1::EmptyEndedSeries(state, state.ProgramFolder); });
+    if (!interrupted) {
+        try {
+            Module1::EmptyEndedSeries(state, state.ProgramFolder);
+        } catch (const rt::RuntimeError& error) {
+            if (!db::isLocked(error))
+                throw;
+        }
+    }
 
     const QString connection = Module1::LiveConnectionText(state.ProgramFolder);
     const std::pair<db::DataControl*, QString> sources[] = {
