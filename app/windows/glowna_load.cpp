@@ -17,7 +17,6 @@
 #include "platform/core/line_end.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/runtime_error.h"
-#include "platform/db/database_file.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mouse_pointer.h"
@@ -43,7 +42,7 @@ void Glowna::Form_Load() {
     rozpocznij->setToolTipText(LangString(state, QStringLiteral("D4"), QStringLiteral("TB_22"),
                                           rozpocznij->ToolTipText()));
 
-    endIfStoreInUse();
+    endIfFolderInUse();
     ui::setMousePointer(ui::vbArrowHourglass);
     Module1::KompaktujBaze(state, state.ProgramFolder,
                            state.ProgramFolder + QStringLiteral("/dane.mdb"));
@@ -129,12 +128,12 @@ void Glowna::Form_Load() {
     }
 }
 
-// One program folder serves one running copy: a copy started while another has the folder's
-// live store open changes nothing in it and ends, naming the folder. Other programs reading or
-// writing the store beside us do not count.
-void Glowna::endIfStoreInUse() {
+// One program folder serves one running copy: a copy started while another runs on the folder
+// changes nothing in it and ends, naming the folder. Other programs reading or writing the store
+// beside us do not count.
+void Glowna::endIfFolderInUse() {
     const ProgramState& state = m_program.state;
-    if (!db::HeldByTheProgram(state.ProgramFolder + QStringLiteral("/dane.mdb")))
+    if (m_program.folderLock.take(state.ProgramFolder))
         return;
     ui::MsgBox(state.Komunikaty[message::kFolderInUse] + kCrLf +
                    QDir::toNativeSeparators(state.ProgramFolder),
