@@ -7,8 +7,8 @@
 #include "platform/db/dao.h"
 #include "platform/db/data_control.h"
 #include "platform/db/database_file.h"
+#include "platform/db/database_rewrite.h"
 #include "platform/db/field_type.h"
-#include "platform/db/file_replacement.h"
 #include "platform/db/row_copy.h"
 #include "platform/db/table_walk.h"
 #include "platform/ui/mouse_pointer.h"
@@ -143,7 +143,7 @@ public:
             m_database = dao::CreateDatabase(m_built, dao::dbLangPolish, dao::dbEncrypt);
             completed = fillFile();
             if (completed)
-                db::ReplaceDatabaseFile(m_built, m_file);
+                db::RewriteDatabaseFile(m_built, m_file);
         } catch (...) {
             closeAndRemove();
             throw;
@@ -254,8 +254,7 @@ private:
                     source->pause();
                 pacer.pump();
                 // A handler may have replaced the recordset or closed the progress window.
-                if (m_sourceReplaced || !m_state.Kontynuuj ||
-                    m_context.pasek.ifLoaded() == nullptr)
+                if (m_sourceReplaced || !m_state.Kontynuuj || m_context.pasek.ifLoaded() == nullptr)
                     return false;
                 if (row >= rows.storedRowCount()) {
                     // Weighings that came while another program held the store belong to the
@@ -348,6 +347,6 @@ private:
 
 SeriesWrite ZapiszSerie(SeriesContext& context, const QString& fileName) {
     ui::setMousePointer(ui::vbArrowHourglass);
-    SeriesFileWriter writer(context, db::FileBehindName(LocalFileName(fileName)));
+    SeriesFileWriter writer(context, LocalFileName(fileName));
     return writer.write();
 }

@@ -1,26 +1,41 @@
 #pragma once
-// Putting a database file in place of another and removing one: the only ways a database file
-// of the program is renamed or deleted. The engine keeps a file's journal or write-ahead log
-// beside it under the file's name and plays it into whatever file has that name when it next
-// opens it, so a file never takes or leaves a name without its log settled.
+// The only ways a database file of the program takes new content, and the only way one is
+// removed. The engine's rule, which these keep: a database file that exists may be open in
+// another program, whose connection holds it by its inode and keeps its journal or write-ahead
+// log beside it under its name. Such a file is never unlinked, renamed over or parted from its
+// log; it is rewritten in place through the engine, inside its locks and its journal, so a
+// program that has it open keeps a valid handle, and a crash at any moment leaves the old or the
+// new content whole. Only a name that has no file yet is made by renaming a complete scratch
+// file onto it, never replacing a file that appeared there meanwhile.
 #include <QString>
 
 namespace db {
 
-// The file a name stands for: a symbolic link is followed to the file it points at, so that a
-// file written beside it and renamed into place replaces the target and leaves the link a link.
-// A name that is no link, or leads nowhere, stands for itself.
-QString FileBehindName(const QString& path);
+// Puts the content of the complete database file `built` (ours alone, beside `path`) at `path`
+// and removes `built`. A database file at `path` is rewritten in place by the engine's backup;
+// a symbolic link is written through. A file there that is no database (one the user chose to
+// overwrite) is replaced whole in one rename. A name without a file takes `built` by rename.
+// Fails, leaving `path` as it was and `built` where it is: as the engine does on a file another
+// program has inside a transaction (in use) or without a write bit, on a write error or a full
+// disk; with "already exists" when a file appears at a free name during the call.
+void RewriteDatabaseFile(const QString& built, const QString& path);
 
-// Puts the complete database file `built` (beside `path`, on the same file system) in place of
-// `path`: with the old file in exclusive use, its journal and log removed, the new file synced,
-// renamed onto the name and the folder synced. The name then holds exactly what was built.
-// Fails as the engine does on a file in use or without a write bit, or with a path/file access
-// error (75) when the old log or the rename cannot be done; either leaves the name as it was.
-void ReplaceDatabaseFile(const QString& built, const QString& path);
+// Tells whether RewriteDatabaseFile may take `path` now: the file has a write bit, this process
+// does not work on it, and no other program is inside a transaction on it. A file that is no
+// database is free when it has a write bit.
+bool FreeToRewrite(const QString& path);
 
-// Removes a database file that nobody uses, with its journal and log. Fails as the engine does
-// on a file in use, or with a path/file access error (75).
+// Compacts an existing database file in place by the engine, with the same rule and the same
+// failures as RewriteDatabaseFile.
+void CompactDatabaseFile(const QString& path);
+
+// Makes the name `path`, which has no file, from the complete database file `built`, synced
+// first; fails with "already exists" when a file has that name by then.
+void PlaceUnderNewName(const QString& built, const QString& path);
+
+// Removes a database file that only this program uses (its own scratch file): the file first,
+// then its journal and log, so a crash between the two leaves a log without a file, which the
+// next file made under that name clears.
 void RemoveDatabaseFile(const QString& path);
 
 } // namespace db
