@@ -134,8 +134,9 @@ public:
     SeriesFileWriter& operator=(const SeriesFileWriter&) = delete;
 
     SeriesWrite write() {
-        // The file is built under a name of its own and takes the chosen name only when
-        // complete, so a crash, a cancel or a failure leaves that name as it was.
+        // The file is built under a name of its own and goes to the chosen name only when
+        // complete (into a file there in place), so a crash, a cancel or a failure leaves that
+        // name as it was.
         // The built file is this call's own: a failure removes it before it goes on, one that
         // comes while it is created (a full disk) too.
         bool completed = false;
