@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
+# Usage: ./run.sh
 # Installs the program's packages, builds the program folder (build/Pomiar/) and the tools this
-# script calls, without the tests and benchmarks, and starts the program from its folder. On the
-# first start (no ustawienia.ini in the program folder yet) a simulated balance is started on
-# loopback and the settings file points the link at it; the simulator stops when the program ends.
+# script and the README call, without the tests and benchmarks, and starts the program from its
+# folder. On the first start (no ustawienia.ini in the program folder yet) a simulated balance is
+# started on loopback and the settings file points the link at it; the simulator stops when the
+# program ends.
+#   ./run.sh --help  prints this and does nothing else
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
+source "$root/scripts/usage.sh"
+case "$#:${1:-}" in
+0:) ;;
+1:-h | 1:--help)
+    usage
+    exit 0
+    ;;
+*) refuse_option "$@" ;;
+esac
 "$root/scripts/install-deps.sh"
 # A fresh build folder is configured without the tests and benchmarks; one that ./test.sh
 # configured keeps them.

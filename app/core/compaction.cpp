@@ -4,19 +4,19 @@
 #include "platform/core/runtime_error.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/connection_text.h"
-#include "platform/db/file_replacement.h"
+#include "platform/db/database_rewrite.h"
 #include "platform/db/jet_engine.h"
+#include "platform/db/jet_error.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Module1 {
 
 namespace {
 
-// The name of the file dane2.mdb was copied from is kept beside it from the first copy until
-// the second one is done, so any later call knows whose only copy it may be holding.
+// Where an older version noted, from its first copy until its second was done, the name of the
+// file dane2.mdb was copied from: it had deleted that file between the two.
 QString originRecordOf(const QString& scratch) {
     return scratch + QStringLiteral(".origin");
 }
@@ -26,17 +26,6 @@ QString fileOf(const QString& path) {
     return db::dataSourceOf(CompactionConnectionText(path));
 }
 
-[[noreturn]] void failStep(const QString& what) {
-    rt::raise(rt::kPathFileAccessError, what);
-}
-
-void writeOrigin(const QString& scratch, const QString& origin) {
-    QSaveFile record(originRecordOf(scratch));
-    if (!record.open(QIODevice::WriteOnly) || record.write(origin.toUtf8()) < 0 ||
-        !rt::CommitWhole(record))
-        failStep(QStringLiteral("cannot record the origin of ") + scratch);
-}
-
 QString readOrigin(const QString& scratch) {
     QFile record(originRecordOf(scratch));
     if (!record.open(QIODevice::ReadOnly))
@@ -44,8 +33,8 @@ QString readOrigin(const QString& scratch) {
     return QString::fromUtf8(record.readAll());
 }
 
-// Clears dane2.mdb before a compaction. A copy whose file is missing is first copied back under
-// that file's name (the second step of its compaction, repeated); a copy of unknown origin
+// Clears dane2.mdb before a compaction. A copy whose file is missing (an older version stopped
+// between its two copies) is first copied back under that file's name; a copy of unknown origin
 // stays while the file to compact is missing.
 void settleScratch(const QString& scratch, const QString& file,
                    const CompactDatabaseFunction& compact) {
@@ -75,15 +64,16 @@ void KompaktujBaze(ProgramState& state, const QString& programFolder, const QStr
     ++state.LicznikKompaktowan;
     endOnFailure(state, [&] {
         const QString scratch = fileOf(programFolder + QStringLiteral("\\dane2.mdb"));
-        // A file reached through a link is compacted where it lies; the link stays a link.
-        const QString file = db::FileBehindName(fileOf(path));
+        const QString file = fileOf(path);
         if (QFileInfo::exists(scratch))
             settleScratch(scratch, file, compact);
+        // A file in use fails before its copy is made: it would not be rewritten.
+        if (!db::FreeToRewrite(file))
+            db::raiseJet(db::JetFailure::FileInUse, file);
         compact(CompactionConnectionText(file), CompactionConnectionText(scratch));
-        writeOrigin(scratch, file);
-        db::RemoveDatabaseFile(file);
-        compact(CompactionConnectionText(scratch), CompactionConnectionText(file));
-        rt::RemoveFile(originRecordOf(scratch));
+        // The compacted content goes back into the file where it is: another program may have
+        // it open, and what it writes meanwhile is compacted with the rest.
+        db::CompactDatabaseFile(file);
         state.BazaSkompaktowana = true;
     });
 }

@@ -1,6 +1,7 @@
 #include "app/core/live_store.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/connection_text.h"
 #include "platform/db/database_file.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
@@ -57,18 +58,16 @@ namespace Module1 {
 
 QString ConnectionText(const QString& file) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=") +
-           file + QStringLiteral(";Persist Security Info=False");
+           db::connectionValue(file) + QStringLiteral(";Persist Security Info=False");
 }
 
 QString LiveConnectionText(const QString& programFolder) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=") +
-           programFolder + QStringLiteral("\\dane.mdb;") +
-           QStringLiteral("Persist Security Info=False");
+    return ConnectionText(programFolder + QStringLiteral("\\dane.mdb"));
 }
 
 QString CompactionConnectionText(const QString& file) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=") +
-           file;
+           db::connectionValue(file);
 }
 
 bool HoldsWeighings(const QString& programFolder) {

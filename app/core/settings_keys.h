@@ -28,8 +28,6 @@ inline constexpr SettingKey kComm{u"ustawienia", u"Comm", u"1"};
 inline constexpr SettingKey kHostIP{u"ustawienia", u"HostIP", u"192.168.0.100"};
 inline constexpr SettingKey kHostPort{u"ustawienia", u"HostPort", u"4001"};
 inline constexpr SettingKey kType{u"ustawienia", u"Type", u"2"};
-inline constexpr SettingKey kBaudRate{u"ustawienia", u"BaudRate ", u"9600"};
-inline constexpr SettingKey kComPort{u"ustawienia", u"ComPort", u"1"};
 inline constexpr SettingKey kMax{u"ustawienia", u"max", u"0"};
 inline constexpr SettingKey kMin{u"ustawienia", u"min", u"0"};
 inline constexpr SettingKey kWartMax{u"ustawienia", u"wart_max", u"0"};

@@ -176,7 +176,7 @@ void Raport::Command3_Click() {
         return;
     ui::setMousePointer(ui::vbArrowHourglass);
     try {
-        ui::Printer printer;
+        ui::Printer printer(Caption());
         printer.setCurrentX(1440);
         printer.setCurrentY(1440);
         printer.setFontName(QStringLiteral("courier"));

@@ -11,8 +11,7 @@
 #include "platform/core/ignoring_errors.h"
 #include "platform/core/pump_messages.h"
 #include "platform/db/connection_text.h"
-#include "platform/db/database_file.h"
-#include "platform/db/file_replacement.h"
+#include "platform/db/database_rewrite.h"
 #include "platform/db/jet_error.h"
 #include "platform/db/schema_check.h"
 #include "platform/ui/common_dialog.h"
@@ -59,18 +58,16 @@ void removeCutShortKeeps(const QString& programFolder) {
             [&] { db::RemoveDatabaseFile(programFolder + QLatin1Char('/') + name); });
 }
 
-// Makes way for the chosen file unless it is read-only or in use. In use means open in this
-// program (the series file worked on, the live store) or in another: such a file is never
-// replaced. A series file stays until the writer's new one takes its name; a CSV file is
+// Makes way for the chosen file unless it is read-only or in use. A series file is in use when
+// this program works on it (the series file opened, the live store) or another program is inside
+// a transaction on it; it stays until the writer's new content goes into it. A CSV file is
 // deleted, so the export writes a new one.
 bool makeWayFor(const QString& name) {
     const QString path = LocalFileName(name);
-    try {
-        const db::ExclusiveUse alone(path);
-    } catch (const rt::RuntimeError&) {
-        return false;
-    }
-    return name.endsWith(kSeriesExtension) || QFile::remove(path);
+    if (name.endsWith(kSeriesExtension))
+        return db::FreeToRewrite(path);
+    constexpr auto kWriteBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return (QFileInfo(path).permissions() & kWriteBits) && QFile::remove(path);
 }
 
 // What Open switches away from, so a file that does not open leaves the series as it was.

@@ -7,8 +7,8 @@
 #include "platform/db/dao.h"
 #include "platform/db/data_control.h"
 #include "platform/db/database_file.h"
+#include "platform/db/database_rewrite.h"
 #include "platform/db/field_type.h"
-#include "platform/db/file_replacement.h"
 #include "platform/db/row_copy.h"
 #include "platform/db/table_walk.h"
 #include "platform/ui/mouse_pointer.h"
@@ -134,8 +134,9 @@ public:
     SeriesFileWriter& operator=(const SeriesFileWriter&) = delete;
 
     SeriesWritten write() {
-        // The file is built under a name of its own and takes the chosen name only when
-        // complete, so a crash, a cancel or a failure leaves that name as it was.
+        // The file is built under a name of its own and goes to the chosen name only when
+        // complete (into a file there in place), so a crash, a cancel or a failure leaves that
+        // name as it was.
         // The built file is this call's own: a failure removes it before it goes on, one that
         // comes while it is created (a full disk) too.
         bool completed = false;
@@ -143,7 +144,7 @@ public:
             m_database = dao::CreateDatabase(m_built, dao::dbLangPolish, dao::dbEncrypt);
             completed = fillFile();
             if (completed)
-                db::ReplaceDatabaseFile(m_built, m_file);
+                db::RewriteDatabaseFile(m_built, m_file);
         } catch (...) {
             closeAndRemove();
             throw;
@@ -259,8 +260,7 @@ private:
                     source->pause();
                 pacer.pump();
                 // A handler may have replaced the recordset or closed the progress window.
-                if (m_sourceReplaced || !m_state.Kontynuuj ||
-                    m_context.pasek.ifLoaded() == nullptr)
+                if (m_sourceReplaced || !m_state.Kontynuuj || m_context.pasek.ifLoaded() == nullptr)
                     return false;
                 if (row >= rows.storedRowCount()) {
                     // Weighings that came while another program held the store belong to the
@@ -353,6 +353,6 @@ private:
 
 SeriesWritten ZapiszSerie(SeriesContext& context, const QString& fileName) {
     ui::setMousePointer(ui::vbArrowHourglass);
-    SeriesFileWriter writer(context, db::FileBehindName(LocalFileName(fileName)));
+    SeriesFileWriter writer(context, LocalFileName(fileName));
     return writer.write();
 }

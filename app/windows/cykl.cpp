@@ -31,26 +31,26 @@ constexpr int kCycleOnImage = 13;
 Cykl::Cykl(Program& program) : Form(QStringLiteral("Cykl")), m_program(program) {
     setCaption(QStringLiteral("Ustawienia cyklu"));
     setBorderStyle(ui::BorderStyle::FixedSingle);
-    setClientSize(3630, 5475);
+    setClientSize(3840, 5475);
     setCentered(true);
 
-    Frame1 = add<ui::Frame>("Frame1", {120, 60, 3390, 735}, QStringLiteral("Odczyt z wagi co (s):"));
+    Frame1 = add<ui::Frame>("Frame1", {120, 60, 3600, 735}, QStringLiteral("Odczyt z wagi co (s):"));
     Text1 = addIn<ui::TextBox>(Frame1, "Text1", {240, 300, 1095, 315});
     lblCzasCyklu = addIn<ui::Label>(Frame1, "lblCzasCyklu", {1560, 330, 1695, 255});
-    Frame2 = add<ui::Frame>("Frame2", {120, 870, 3390, 615}, QStringLiteral("Praca cykliczna:"));
+    Frame2 = add<ui::Frame>("Frame2", {120, 870, 3600, 615}, QStringLiteral("Praca cykliczna:"));
     Check1 = addIn<ui::CheckBox>(Frame2, "Check1", {240, 270, 2055, 255}, QStringLiteral("Wlaczona"));
-    Frame3 = add<ui::Frame>("Frame3", {120, 1560, 3390, 3255},
+    Frame3 = add<ui::Frame>("Frame3", {120, 1560, 3600, 3255},
                             QStringLiteral("Zakresy cykli (sekundy)"));
     DataGrid1 = addIn<ui::DataGrid>(Frame3, "DataGrid1", {120, 270, 2025, 2835});
     DataGrid1->AddColumn(QStringLiteral("Start"), QStringLiteral("start"));
     DataGrid1->AddColumn(QStringLiteral("Stop"), QStringLiteral("Stop"));
-    Command1 = addIn<ui::CommandButton>(Frame3, "Command1", {2265, 270, 1005, 375},
+    Command1 = addIn<ui::CommandButton>(Frame3, "Command1", {2265, 270, 1215, 375},
                                         QStringLiteral("&Nowy"));
-    Command2 = addIn<ui::CommandButton>(Frame3, "Command2", {2265, 735, 1005, 375},
+    Command2 = addIn<ui::CommandButton>(Frame3, "Command2", {2265, 735, 1215, 375},
                                         QStringLiteral("&Edytuj"));
-    Command3 = addIn<ui::CommandButton>(Frame3, "Command3", {2265, 1200, 1005, 375},
+    Command3 = addIn<ui::CommandButton>(Frame3, "Command3", {2265, 1200, 1215, 375},
                                         QStringLiteral("&Usun"));
-    Command4 = add<ui::CommandButton>("Command4", {2385, 4950, 1125, 405},
+    Command4 = add<ui::CommandButton>("Command4", {2595, 4950, 1125, 405},
                                       QStringLiteral("&Wyjscie"));
     Command4->setCancel(true);
 

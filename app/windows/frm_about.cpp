@@ -33,7 +33,7 @@ constexpr int kPictureSize = 32;
 frmAbout::frmAbout(const ProgramState& state) : Form(QStringLiteral("frmAbout")), m_state(state) {
     setCaption(QStringLiteral("About"));
     setBorderStyle(ui::BorderStyle::FixedSingle);
-    setClientSize(5730, 3270);
+    setClientSize(5970, 3465);
     setCentered(true);
 
     picIcon = add<ui::PictureBox>("picIcon", {240, 240, 540, 540});
@@ -51,18 +51,18 @@ frmAbout::frmAbout(const ProgramState& state) : Form(QStringLiteral("frmAbout"))
     lblVersion = add<ui::Label>("lblVersion", {1050, 780, 3885, 225});
     lblDescription = add<ui::Label>("lblDescription", {1050, 1125, 3885, 450},
                                     QStringLiteral("Laboratory weighing software"));
-    Line1[0] = add<ui::Line>({QStringLiteral("Line1"), 0}, {225, 1680, 5310, 30});
+    Line1[0] = add<ui::Line>({QStringLiteral("Line1"), 0}, {225, 1680, 5520, 30});
     lblDisclaimer = add<ui::Label>(
-        "lblDisclaimer", {255, 1830, 3870, 825},
+        "lblDisclaimer", {255, 1830, 3870, 1020},
         QStringLiteral("Warning: this program is protected by copyright. Copying or distributing "
                        "it, in whole or in part, without the permission of its owner is "
                        "prohibited."));
     lblDisclaimer->setWordWrap(true);
-    cmdWebSite = add<ui::FlatButton>("cmdWebSite", {255, 2760, 3870, 345});
-    cmdOK = add<ui::CommandButton>("cmdOK", {4245, 1830, 1260, 345}, QStringLiteral("OK"));
-    cmdSysInfo = add<ui::CommandButton>("cmdSysInfo", {4260, 2280, 1245, 345},
+    cmdWebSite = add<ui::FlatButton>("cmdWebSite", {255, 2955, 3870, 345});
+    cmdOK = add<ui::CommandButton>("cmdOK", {4245, 1830, 1500, 345}, QStringLiteral("OK"));
+    cmdSysInfo = add<ui::CommandButton>("cmdSysInfo", {4245, 2280, 1500, 345},
                                         QStringLiteral("&System Info..."));
-    Line1[1] = add<ui::Line>({QStringLiteral("Line1"), 1}, {225, 3150, 5310, 30});
+    Line1[1] = add<ui::Line>({QStringLiteral("Line1"), 1}, {225, 3345, 5520, 30});
 
     connect(cmdOK, &ui::CommandButton::Click, this, [this] { unload(); });
     connect(cmdSysInfo, &ui::CommandButton::Click, this, &frmAbout::StartSysInfo);

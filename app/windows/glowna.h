@@ -202,7 +202,7 @@ private:
     // The shut-down's steps once the user agreed to close.
     void closeDown();
     // The load's first step: ends the program when another copy uses the program folder.
-    void endIfStoreInUse();
+    void endIfFolderInUse();
     std::unique_ptr<LiveStore> m_store;
     std::unique_ptr<SeriesCommands> m_series;
 

@@ -17,7 +17,6 @@
 #include "platform/core/line_end.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/runtime_error.h"
-#include "platform/db/database_file.h"
 #include "platform/db/jet_error.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
@@ -44,7 +43,7 @@ void Glowna::Form_Load() {
     rozpocznij->setToolTipText(LangString(state, QStringLiteral("D4"), QStringLiteral("TB_22"),
                                           rozpocznij->ToolTipText()));
 
-    endIfStoreInUse();
+    endIfFolderInUse();
     ui::setMousePointer(ui::vbArrowHourglass);
     Module1::KompaktujBaze(state, state.ProgramFolder,
                            state.ProgramFolder + QStringLiteral("/dane.mdb"));
@@ -139,12 +138,12 @@ void Glowna::Form_Load() {
     }
 }
 
-// One program folder serves one running copy: a copy started while another has the folder's
-// live store open changes nothing in it and ends, naming the folder. Other programs reading or
-// writing the store beside us do not count.
-void Glowna::endIfStoreInUse() {
+// One program folder serves one running copy: a copy started while another runs on the folder
+// changes nothing in it and ends, naming the folder. Other programs reading or writing the store
+// beside us do not count.
+void Glowna::endIfFolderInUse() {
     const ProgramState& state = m_program.state;
-    if (!db::HeldByTheProgram(state.ProgramFolder + QStringLiteral("/dane.mdb")))
+    if (m_program.folderLock.take(state.ProgramFolder))
         return;
     ui::MsgBox(state.Komunikaty[message::kFolderInUse] + kCrLf +
                    QDir::toNativeSeparators(state.ProgramFolder),

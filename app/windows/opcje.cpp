@@ -160,17 +160,7 @@ void Opcje::Command1_Click() {
 }
 
 void Opcje::Command2_Click() {
-    rt::ignoringErrors([&] {
-        // During start-up the main window is still loading and the control is left alone.
-        const Glowna* glowna = m_program.glowna.ifLoaded();
-        if (glowna == nullptr || !glowna->isVisible() || port().CommOpen())
-            return;
-        withLinkKey(m_program.state, SettingKeys::kBaudRate, [&](const QString& text) {
-            port().setSerialBaudRate(LocaleNumber::toLong(text));
-        });
-        withLinkKey(m_program.state, SettingKeys::kComPort, [&](const QString& text) {
-            port().setSerialPort(LocaleNumber::toInteger(text));
-        });
-    });
+    // Nothing in this window changes the control's rate or port: the link stays on the ones it
+    // had, and the keys the connection dialog saved take effect at the next apply or start.
     unload();
 }

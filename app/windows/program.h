@@ -1,6 +1,7 @@
 #pragma once
 // Everything one run of the program holds: the shared state (with the program folder), the help
 // file, and the windows, each loaded on first touch.
+#include "app/core/folder_lock.h"
 #include "app/core/pasek.h"
 #include "app/core/program_state.h"
 #include "app/core/zakonczenie.h"
@@ -51,6 +52,8 @@ struct Program {
     std::optional<int> endCode() const { return m_endCode; }
 
     ProgramState state;
+    // Held from the main window's load to the end of the run: no second copy runs on the folder.
+    FolderLock folderLock;
     // The program's help file.
     QString HelpFile;
     // The printed report's data environment, for the whole run, and the report on it.
@@ -68,9 +71,8 @@ struct Program {
     ui::FormRef<Pasek> pasek{[this] { return std::make_unique<Pasek>(state); }};
     // The chart window, its options and the calibration-report window.
     ui::FormRef<Wykres> wykres{[this] { return std::make_unique<Wykres>(state, glowna->data); }};
-    ui::FormRef<Wykresopcje> wykresopcje{[this] {
-        return std::make_unique<Wykresopcje>(state, glowna->data.Adodc3, glowna.get());
-    }};
+    ui::FormRef<Wykresopcje> wykresopcje{
+        [this] { return std::make_unique<Wykresopcje>(state, glowna->data.Adodc3, glowna.get()); }};
     ui::FormRef<Raport> raport{
         [this] { return std::make_unique<Raport>(state, glowna->data, glowna.get()); }};
     // The cycle settings, the editor of one cycle window, and the animation window of

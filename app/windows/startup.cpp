@@ -34,6 +34,9 @@ TranslatedWindows TranslatedWindowsOf(Program& program) {
     TranslatedWindows windows;
     windows.add(QStringLiteral("Glowna"),
                 [&program]() -> ui::Form& { return program.glowna.get(); });
+    windows.add(QStringLiteral("Cykl"), [&program]() -> ui::Form& { return program.cykl.get(); });
+    windows.add(QStringLiteral("Film"), [&program]() -> ui::Form& { return program.film.get(); });
+    windows.add(QStringLiteral("Nowy"), [&program]() -> ui::Form& { return program.nowy.get(); });
     windows.add(QStringLiteral("Pasek"), [&program]() -> ui::Form& { return program.pasek.get(); });
     windows.add(QStringLiteral("Startowa"),
                 [&program]() -> ui::Form& { return program.startowa.get(); });

@@ -7,7 +7,6 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,14 +48,6 @@ QString NameBeside(const QString& path) {
             name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
     } while (QFileInfo::exists(name));
     return name;
-}
-
-void MoveIntoPlace(const QString& built, const QString& path) {
-    if (!SyncFile(built))
-        raise(kPathFileAccessError, {}, built);
-    if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(path).constData()) != 0)
-        raise(kPathFileAccessError, {}, path);
-    settleMove(path);
 }
 
 void RemoveFile(const QString& path) {

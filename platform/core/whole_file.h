@@ -16,11 +16,6 @@ QString NameBeside(const QString& path);
 [[nodiscard]] bool SyncFile(const QString& path);
 [[nodiscard]] bool SyncFolder(const QString& folder);
 
-// Moves the complete file `built` onto `path`, replacing a file of that name in one step, once
-// its content is on disk, and syncs the folder after. Fails with a path/file access error (75)
-// only when the file was not moved, which leaves both names as they were.
-void MoveIntoPlace(const QString& built, const QString& path);
-
 // Removes the file named `path` when there is one. Fails with a path/file access error (75)
 // naming it when the file stays.
 void RemoveFile(const QString& path);

@@ -2,7 +2,6 @@
 
 #include "platform/db/aggregate_query.h"
 #include "platform/db/jet_error.h"
-#include "platform/db/other_processes.h"
 #include "platform/db/stdev_accumulator.h"
 
 #include <QFileInfo>
@@ -10,18 +9,13 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <map>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace db {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 2000;
 // 8 MB of pages per file: the statistics fold in new rows and the grid reads only the rows it
 // shows, so a large series needs no more, and the system's file cache keeps the rest at hand.
 constexpr int kCachePages = 2048;
@@ -69,88 +63,10 @@ std::map<FileIdentity, std::weak_ptr<DatabaseFile>>& openFiles() {
     return files;
 }
 
-std::map<FileIdentity, std::weak_ptr<FileHold>>& fileHolds() {
-    static std::map<FileIdentity, std::weak_ptr<FileHold>> holds;
-    return holds;
-}
-
 } // namespace
 
-// This process's mark on a file that it uses: a descriptor holding a shared or exclusive flock,
-// which other processes of the program test before they compact or replace the file, or start
-// on the same folder. There is one per file, shared by every connection and exclusive use of it,
-// and it is closed only when the last of them is gone: closing any descriptor of a file drops
-// every POSIX lock the process holds on it, the engine's own included.
-class FileHold {
-public:
-    // Takes the mark; fails when the file is missing, marked by another process, or already
-    // marked by this one in a way that excludes the wanted use, and on a file without a write
-    // bit. An exclusive mark also fails on a file that any other program has open, or may have
-    // open unseen.
-    static std::shared_ptr<FileHold> take(const QString& path, int operation) {
-        return take(path, statusOf(path), operation);
-    }
-    // The same, with the file's status as the caller read it.
-    static std::shared_ptr<FileHold> take(const QString& path, const FileStatus& status,
-                                          int operation) {
-        const auto& [identity, writable] = status;
-        if (!writable)
-            raiseJet(JetFailure::ReadOnly, path);
-        std::weak_ptr<FileHold>& entry = fileHolds()[identity];
-        if (auto held = entry.lock()) {
-            if (operation == LOCK_EX || held->m_exclusive)
-                raiseJet(JetFailure::FileInUse, path);
-            return held;
-        }
-        // No connection of this process has the file open, so the descriptor opened here may
-        // be closed again when the mark is refused.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            raiseJet(JetFailure::FileNotFound, path);
-        struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || FileIdentity{opened.st_dev, opened.st_ino} != identity ||
-            ::flock(fd, operation | LOCK_NB) != 0 ||
-            (operation == LOCK_EX && openInAnotherProcess(opened) != InOtherProcess::No)) {
-            ::close(fd);
-            raiseJet(JetFailure::FileInUse, path);
-        }
-        auto hold = std::make_shared<FileHold>(fd, operation == LOCK_EX);
-        entry = hold;
-        return hold;
-    }
-
-    // Tells whether a connection of the program, in this process or another, holds the mark.
-    // Other programs on the file (the engine's tool, a report) take no mark and do not count.
-    static bool marked(const QString& path, const FileIdentity& identity) {
-        if (const auto held = fileHolds().find(identity);
-            held != fileHolds().end() && !held->second.expired())
-            return true;
-        // As in take: with no mark of this process on the file, no connection of it has the
-        // file open, and the descriptor opened here may be closed again.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        struct stat opened {};
-        const bool marked = ::fstat(fd, &opened) == 0 &&
-                            FileIdentity{opened.st_dev, opened.st_ino} == identity &&
-                            ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        ::close(fd);
-        return marked;
-    }
-
-    FileHold(int fd, bool exclusive) : m_fd(fd), m_exclusive(exclusive) {}
-    ~FileHold() { ::close(m_fd); }
-    FileHold(const FileHold&) = delete;
-    FileHold& operator=(const FileHold&) = delete;
-
-private:
-    int m_fd;
-    bool m_exclusive;
-};
-
-DatabaseFile::DatabaseFile(QString path, sqlite3* db, std::shared_ptr<FileHold> hold)
-    : m_path(std::move(path)), m_db(db), m_hold(std::move(hold)),
-      m_aggregates(std::make_unique<AggregateCache>()) {}
+DatabaseFile::DatabaseFile(QString path, sqlite3* db)
+    : m_path(std::move(path)), m_db(db), m_aggregates(std::make_unique<AggregateCache>()) {}
 
 DatabaseFile::~DatabaseFile() {
     m_dataVersion.reset();
@@ -158,9 +74,7 @@ DatabaseFile::~DatabaseFile() {
     // another program has the file open the log stays, and the last one to close folds it in.
     if (m_logWhileOpen)
         switchJournal("DELETE");
-    // The connection goes first: the mark's descriptor may be closed only after it.
     sqlite3_close_v2(m_db);
-    m_hold.reset();
 }
 
 bool DatabaseFile::switchJournal(const char* mode) {
@@ -187,18 +101,18 @@ void DatabaseFile::withoutWaiting(const std::function<void()>& write) {
 }
 
 std::shared_ptr<DatabaseFile> DatabaseFile::connect(const QString& path, int flags,
-                                                    std::shared_ptr<FileHold> hold) {
+                                                    int busyTimeoutMs) {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
                                    flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
-    std::shared_ptr<DatabaseFile> file(new DatabaseFile(path, handle, std::move(hold)));
+    std::shared_ptr<DatabaseFile> file(new DatabaseFile(path, handle));
     if (rc != SQLITE_OK)
         file->raiseLast(rc);
     // A file may come from anyone: its schema cannot be written to directly, and what it defines
     // (checks, triggers, views) may call only the functions that are harmless anywhere.
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
     file->exec(QStringLiteral("PRAGMA cache_size = %1").arg(kCachePages));
     // A commit is on disk when it returns, whichever journal the file keeps.
     file->exec(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -208,26 +122,21 @@ std::shared_ptr<DatabaseFile> DatabaseFile::connect(const QString& path, int fla
 }
 
 std::shared_ptr<DatabaseFile> DatabaseFile::open(const QString& path, Use use) {
-    const FileStatus status = statusOf(path);
-    const auto& [identity, writable] = status;
-    std::shared_ptr<FileHold> hold;
+    const auto [identity, writable] = statusOf(path);
     if (use == Use::ReadOnly) {
-        auto file = connect(path, SQLITE_OPEN_READONLY, nullptr);
+        auto file = connect(path, SQLITE_OPEN_READONLY);
         file->requireMark();
         return file;
     }
+    if (!writable)
+        raiseJet(JetFailure::ReadOnly, path);
     if (use == Use::Shared) {
         // Users of one file in this process share one connection, as the provider pools them:
         // its page cache then serves every reader, and every write is seen at once by the others.
         if (auto shared = openFiles()[identity].lock())
             return shared;
-        hold = FileHold::take(path, status, LOCK_SH);
-    } else {
-        if (!writable)
-            raiseJet(JetFailure::ReadOnly, path);
-        hold = fileHolds()[identity].lock();
     }
-    auto file = connect(path, SQLITE_OPEN_READWRITE, std::move(hold));
+    auto file = connect(path, SQLITE_OPEN_READWRITE);
     file->requireMark();
     if (use == Use::Shared) {
         // While this process works on a file it commits to a write-ahead log: a commit then
@@ -236,6 +145,21 @@ std::shared_ptr<DatabaseFile> DatabaseFile::open(const QString& path, Use use) {
         openFiles()[identity] = file;
     }
     return file;
+}
+
+bool DatabaseFile::openInThisProcess(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    const auto shared = openFiles().find({status.st_dev, status.st_ino});
+    return shared != openFiles().end() && !shared->second.expired();
+}
+
+std::shared_ptr<DatabaseFile> DatabaseFile::openWithoutWaiting(const QString& path) {
+    if (!statusOf(path).writable)
+        raiseJet(JetFailure::ReadOnly, path);
+    // Another program inside a transaction has the file in use: the rewrite fails at once.
+    return connect(path, SQLITE_OPEN_READWRITE, 0);
 }
 
 void DatabaseFile::requireMark() const {
@@ -247,9 +171,8 @@ void DatabaseFile::requireMark() const {
 std::shared_ptr<DatabaseFile> DatabaseFile::create(const QString& path) {
     if (QFileInfo::exists(path))
         raiseJet(JetFailure::DatabaseExists, path);
-    auto file = connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto file = connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     file->exec(QStringLiteral("PRAGMA application_id = %1").arg(kFormatMark));
-    file->m_hold = FileHold::take(path, LOCK_SH);
     return file;
 }
 
@@ -449,16 +372,5 @@ QVariant Statement::value(int column) const {
                        sqlite3_column_bytes(m_statement, column)));
     }
 }
-
-bool HeldByTheProgram(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    return FileHold::marked(path, {status.st_dev, status.st_ino});
-}
-
-ExclusiveUse::ExclusiveUse(const QString& path) : m_hold(FileHold::take(path, LOCK_EX)) {}
-
-ExclusiveUse::~ExclusiveUse() = default;
 
 } // namespace db

@@ -1,7 +1,6 @@
 #pragma once
-// One open database file: a SQLite connection to a file that carries our format mark, holding a
-// shared use of the file for as long as it is open, so compaction can tell that someone (this
-// process or another) has it open. The engine's StDev aggregate is registered on it.
+// One open database file: a SQLite connection to a file that carries our format mark. The
+// engine's StDev aggregate is registered on it.
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -16,22 +15,32 @@ struct sqlite3_value;
 namespace db {
 
 class AggregateCache;
-class FileHold;
 class Statement;
 
 // The mark in the SQLite header that tells our database files from other SQLite files.
 inline constexpr int kFormatMark = 0x504D4442;
+// How long a connection waits for another program's transaction before it fails as locked.
+inline constexpr int kBusyTimeoutMs = 2000;
 
 class DatabaseFile {
 public:
-    // ReadOnly reads the file as it is: no mark is held, no journal switched, nothing written.
-    enum class Use { Shared, AlreadyExclusive, ReadOnly };
+    // Shared is the process's one connection to the file, which commits to a write-ahead log
+    // while open; Own is a connection of its own that keeps the file's journal; ReadOnly reads
+    // the file as it is: no journal switched, nothing written.
+    enum class Use { Shared, Own, ReadOnly };
 
-    // Opens an existing database file; fails as the engine does on a missing, foreign or
-    // exclusively used file.
+    // Opens an existing database file; fails as the engine does on a missing or foreign file,
+    // and on one without a write bit unless it is only read.
     static std::shared_ptr<DatabaseFile> open(const QString& path, Use use = Use::Shared);
+    // A connection of its own to any file of the engine, ours or not, for rewriting or copying
+    // it, that never waits for another program; fails on a missing file or one without a write
+    // bit.
+    static std::shared_ptr<DatabaseFile> openWithoutWaiting(const QString& path);
     // Creates a new, empty database file; fails when the file exists.
     static std::shared_ptr<DatabaseFile> create(const QString& path);
+
+    // Tells whether this process works on the file: its shared connection is open.
+    static bool openInThisProcess(const QString& path);
 
     ~DatabaseFile();
     DatabaseFile(const DatabaseFile&) = delete;
@@ -69,20 +78,19 @@ public:
 
     // Throws the engine failure for a SQLite result code on this connection.
     [[noreturn]] void raiseLast(int resultCode) const;
-
-private:
-    DatabaseFile(QString path, sqlite3* db, std::shared_ptr<FileHold> hold);
-    static std::shared_ptr<DatabaseFile> connect(const QString& path, int flags,
-                                                 std::shared_ptr<FileHold> hold);
-
     // Fails as an unrecognized format unless the file carries our format mark.
     void requireMark() const;
+
+private:
+    DatabaseFile(QString path, sqlite3* db);
+    static std::shared_ptr<DatabaseFile> connect(const QString& path, int flags,
+                                                 int busyTimeoutMs = kBusyTimeoutMs);
+
     // Sets the journal mode unless that would wait for another program; true when it is set.
     bool switchJournal(const char* mode);
 
     QString m_path;
     sqlite3* m_db;
-    std::shared_ptr<FileHold> m_hold;
     bool m_logWhileOpen = false;
     long long m_rewrites = 0;
     std::unique_ptr<AggregateCache> m_aggregates;
@@ -122,24 +130,6 @@ public:
 private:
     const DatabaseFile& m_file;
     sqlite3_stmt* m_statement = nullptr;
-};
-
-// Tells whether the program, in this process or another, has the file open: its connections
-// hold a mark on the file that other programs reading or writing it do not. False for a missing
-// file or one that is no regular file.
-bool HeldByTheProgram(const QString& path);
-
-// Holds a file for one user alone; fails as the engine does when anyone has it open. A
-// connection opened with Use::AlreadyExclusive while it is held keeps the hold until it closes.
-class ExclusiveUse {
-public:
-    explicit ExclusiveUse(const QString& path);
-    ~ExclusiveUse();
-    ExclusiveUse(const ExclusiveUse&) = delete;
-    ExclusiveUse& operator=(const ExclusiveUse&) = delete;
-
-private:
-    std::shared_ptr<FileHold> m_hold;
 };
 
 } // namespace db

@@ -1,7 +1,5 @@
 #include "platform/db/jet_error.h"
 
-#include "platform/core/runtime_error.h"
-
 namespace db {
 
 namespace {
@@ -57,12 +55,22 @@ QString jetText(JetFailure failure, const QString& argument) {
     return {};
 }
 
+EngineError::EngineError(JetFailure failure, const QString& argument)
+    : rt::RuntimeError(kProviderError, jetText(failure, argument), kEngineSource),
+      m_failure(failure) {}
+
 void raiseJet(JetFailure failure, const QString& argument) {
-    rt::raise(kProviderError, jetText(failure, argument), kEngineSource);
+    throw EngineError(failure, argument);
+}
+
+std::optional<JetFailure> failureOf(const rt::RuntimeError& error) {
+    if (const auto* engine = dynamic_cast<const EngineError*>(&error))
+        return engine->failure();
+    return std::nullopt;
 }
 
 bool isLocked(const rt::RuntimeError& error) {
-    return error.number() == kProviderError && error.description() == jetText(JetFailure::Locked);
+    return failureOf(error) == JetFailure::Locked;
 }
 
 void raiseAccess(int number) {

@@ -2,11 +2,11 @@
 // Failures of the database layer, numbered and worded as the engine's provider reports them:
 // every engine failure carries the provider's general failure number with the engine's text;
 // misuse of a recordset carries the access layer's own number.
+#include "platform/core/runtime_error.h"
+
 #include <QString>
 
-namespace rt {
-class RuntimeError;
-}
+#include <optional>
 
 namespace db {
 
@@ -42,8 +42,22 @@ enum class JetFailure {
 // The engine's text for a failure.
 QString jetText(JetFailure failure, const QString& argument = {});
 
-// Throws the failure as a run-time error with the provider's number.
+// An engine failure as the program sees it, a run-time error with the provider's number, which
+// also carries what failed for those that tell failures apart.
+class EngineError : public rt::RuntimeError {
+public:
+    EngineError(JetFailure failure, const QString& argument);
+    JetFailure failure() const { return m_failure; }
+
+private:
+    JetFailure m_failure;
+};
+
+// Throws the failure as an engine error.
 [[noreturn]] void raiseJet(JetFailure failure, const QString& argument = {});
+
+// What the engine failed with, for an engine error; nothing for any other error.
+std::optional<JetFailure> failureOf(const rt::RuntimeError& error);
 
 // Tells whether an error is the engine's refusal to write while another program holds the file.
 bool isLocked(const rt::RuntimeError& error);

@@ -19,9 +19,10 @@ namespace {
 
 } // namespace
 
-Printer::Printer() : m_printer(DefaultPrinter()) {
+Printer::Printer(const QString& title) : m_printer(DefaultPrinter()) {
     if (m_printer == nullptr)
         printerError();
+    m_printer->setDocName(title);
 }
 
 Printer::~Printer() {
@@ -86,7 +87,7 @@ void Printer::EndDoc() {
 }
 
 void PrintForm(Form& window) {
-    Printer printer;
+    Printer printer(window.Caption());
     printer.PaintPicture(window.client()->grab());
     printer.EndDoc();
 }

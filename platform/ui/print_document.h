@@ -1,8 +1,9 @@
 #pragma once
-// One document on the default printer as the program draws it: a print position in twips from
-// the top left of the printable area, a font, text and pictures, ended by EndDoc; and the image
-// of a window printed as it shows on the screen. Both fail with the printer error (482) when no
-// printer is installed or the printer cannot be used.
+// One document on the default printer as the program draws it: a print job with its title, a
+// print position in twips from the top left of the printable area, a font, text and pictures,
+// ended by EndDoc; and the image of a window printed as it shows on the screen, titled as the
+// window. Both fail with the printer error (482) when no printer is installed or the printer
+// cannot be used.
 #include <QFont>
 #include <QPrinter>
 #include <QString>
@@ -18,7 +19,8 @@ class Form;
 
 class Printer {
 public:
-    Printer();
+    // The title names the job in the printer's queue (and a PDF printer's file).
+    explicit Printer(const QString& title);
     ~Printer();
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
@@ -54,7 +56,7 @@ private:
 };
 
 // Prints the image of a window's client area, as it shows on the screen, on the default
-// printer (the window's PrintForm).
+// printer as a job titled with the window's caption (the window's PrintForm).
 void PrintForm(Form& window);
 
 } // namespace ui

@@ -1,7 +1,7 @@
 // What ./run.sh builds before the first window opens, read from the configured build tree's own
-// graph: every file of the program folder and every built program run.sh calls, and nothing of
-// the tests or the benchmarks. A fresh folder configured as run.sh configures it needs neither
-// GoogleTest nor Google Benchmark.
+// graph: every file of the program folder, every built program run.sh calls or the README and the
+// host reference run, and nothing of the tests or the benchmarks. A fresh folder configured as
+// run.sh configures it needs neither GoogleTest nor Google Benchmark.
 #include "tests/support/source_tree.h"
 #include "tests/support/temp_folder.h"
 
@@ -50,21 +50,23 @@ QStringList buildOutputs() {
     return outputs;
 }
 
-// The files run.sh needs from the build: the program folder's, and those it calls by their
-// path in the build tree.
+// The files run.sh needs from the build: the program folder's, those it calls by their path in
+// the build tree, and those the README and the host reference run from there after it.
 QStringList filesRunNeeds(const QStringList& outputs) {
     const QString folder = buildFolder().relativeFilePath(programFolder()) + "/";
     QStringList needed;
     std::copy_if(outputs.begin(), outputs.end(), std::back_inserter(needed),
                  [&](const QString& output) { return output.startsWith(folder); });
-    for (const auto& call :
-         QRegularExpression(R"(\$root/build/([^"\s]+))").globalMatch(runScript()))
-        if (outputs.contains(call.captured(1)))
-            needed << call.captured(1);
+    const QRegularExpression path(R"((?<![\w-])build/([\w./+-]*[\w+-]))");
+    for (const QString& text : {runScript(), test::sourceText(QStringLiteral("README.md")),
+                                test::sourceText(QStringLiteral("docs/host-reference.md"))})
+        for (const auto& named : path.globalMatch(text))
+            if (outputs.contains(named.captured(1)) && !needed.contains(named.captured(1)))
+                needed << named.captured(1);
     return needed;
 }
 
-TEST(RunBuild, MakesTheProgramFolderAndWhatRunShCallsButNoTestOrBenchmark) {
+TEST(RunBuild, MakesTheProgramFolderAndWhatRunShAndTheDocumentsRunButNoTestOrBenchmark) {
     const QString target = QRegularExpression(R"(scripts/build\.sh"[^\n]*--target\s+(\S+))")
                                .match(runScript())
                                .captured(1);

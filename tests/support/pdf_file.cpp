@@ -27,6 +27,14 @@ QStringList pdfPages(const QString& file) {
     return pages;
 }
 
+QString pdfTitle(const QString& file) {
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {file}));
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Title:")))
+            return line.mid(6).trimmed();
+    return {};
+}
+
 QImage pdfPageImage(const QString& file, int page, int dotsPerInch) {
     const QString stem = file + QLatin1Char('-') + QString::number(page);
     run(QStringLiteral("pdftoppm"),

@@ -5,12 +5,14 @@
 #include "platform/db/recordset.h"
 #include "tests/app/core/store_fixture.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/outside_program.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,22 +22,24 @@ protected:
 
     void compact(const QString& path) { Module1::KompaktujBaze(state, folder.path(), path); }
 
-    // A compaction whose second copy (back under the file's own name) fails, as when the
-    // machine stops between the two.
-    void compactInterruptedBetweenCopies(const QString& path) {
-        int calls = 0;
-        Module1::KompaktujBaze(state, folder.path(), path,
-                               [&](const QString& source, const QString& target) {
-                                   if (++calls == 2)
-                                       rt::raise(rt::kDeviceIoError);
-                                   jro::JetEngine::CompactDatabase(source, target);
-                               });
+    // What an older version left when it stopped between its two copies: the file gone, its
+    // only copy in dane2.mdb, and the file's name noted beside it.
+    void leaveAnOlderVersionsInterruptedCopyOf(const QString& name) {
+        ASSERT_TRUE(QFile::rename(folder.filePath(name), folder.filePath("dane2.mdb")));
+        folder.write("dane2.mdb.origin", folder.filePath(name).toUtf8());
+    }
+    ino_t inodeOf(const QString& name) const {
+        struct stat status {};
+        ::stat(QFile::encodeName(folder.filePath(name)).constData(), &status);
+        return status.st_ino;
     }
 };
 
 TEST_F(CompactionTest, CompactsTheFileInPlaceWithEveryRowAndLeavesTheScratchCopy) {
     addMeasurements("dane.mdb", {1, 2, 3});
+    const ino_t file = inodeOf("dane.mdb");
     compact(dane);
+    EXPECT_EQ(inodeOf("dane.mdb"), file) << "the file keeps its place";
     EXPECT_TRUE(state.BazaSkompaktowana);
     EXPECT_EQ(state.LicznikKompaktowan, 1);
     EXPECT_EQ(rowsOf("dane.mdb"), 3);
@@ -59,14 +63,38 @@ TEST_F(CompactionTest, ADiskThatFillsAfterTheFirstCopyLeavesTheFileInPlace) {
     EXPECT_EQ(rowsOf("dane.mdb"), 3);
 }
 
-TEST_F(CompactionTest, AFileThatIsOpenStaysAsItWasAndTheFailureIsQuiet) {
+// A file this program works on, or one inside another program's transaction, stays as it was,
+// and the failure is quiet.
+TEST_F(CompactionTest, AFileInUseStaysAsItWasAndTheFailureIsQuiet) {
     addMeasurements("dane.mdb", {1, 2});
-    db::Recordset open;
-    open.Open("pomiary", textOf("dane.mdb"));
-    const QByteArray before = folder.read("dane.mdb");
+    for (const bool here : {true, false}) {
+        SCOPED_TRACE(here ? "open here" : "in another program's transaction");
+        std::optional<db::Recordset> open;
+        std::optional<test::OutsideSession> other;
+        if (here) {
+            open.emplace();
+            open->Open("pomiary", textOf("dane.mdb"));
+        } else {
+            other.emplace(dane);
+            other->run("begin exclusive;");
+        }
+        const QByteArray before = folder.read("dane.mdb");
+        compact(dane);
+        EXPECT_FALSE(state.BazaSkompaktowana);
+        EXPECT_EQ(folder.read("dane.mdb"), before);
+    }
+}
+
+// Another program that has the file open between its statements keeps it: what it writes after
+// the compaction is in the file.
+TEST_F(CompactionTest, AnotherProgramWithTheFileOpenWritesIntoTheCompactedFile) {
+    addMeasurements("dane.mdb", {1, 2});
+    test::OutsideSession other(dane);
+    other.run("select count(*) from pomiary;");
     compact(dane);
-    EXPECT_FALSE(state.BazaSkompaktowana);
-    EXPECT_EQ(folder.read("dane.mdb"), before);
+    EXPECT_TRUE(state.BazaSkompaktowana);
+    other.run("insert into pomiary (Lp) values (3);");
+    EXPECT_EQ(rowsOf("dane.mdb"), 3);
 }
 
 TEST_F(CompactionTest, TheFifthFailedAttemptSinceTheResetCountsAsDone) {
@@ -80,22 +108,19 @@ TEST_F(CompactionTest, TheFifthFailedAttemptSinceTheResetCountsAsDone) {
     EXPECT_EQ(flags, std::vector<bool>({false, false, false, false, true, false}));
 }
 
-TEST_F(CompactionTest, ACompactionStoppedBetweenItsCopiesIsCompletedByTheNextCall) {
+TEST_F(CompactionTest, AnOlderVersionsCompactionStoppedBetweenItsCopiesIsCompleted) {
     addMeasurements("dane.mdb", {1, 2, 3, 4});
-    compactInterruptedBetweenCopies(dane);
-    EXPECT_FALSE(state.BazaSkompaktowana);
-    ASSERT_FALSE(folder.exists("dane.mdb"));
-    ASSERT_TRUE(folder.exists("dane2.mdb")) << "the only copy";
+    leaveAnOlderVersionsInterruptedCopyOf("dane.mdb");
 
     compact(dane);
     EXPECT_TRUE(state.BazaSkompaktowana);
     EXPECT_EQ(rowsOf("dane.mdb"), 4);
+    EXPECT_FALSE(folder.exists("dane2.mdb.origin"));
 }
 
 TEST_F(CompactionTest, AnotherFilesInterruptedCopyIsBroughtBackBeforeItIsReplaced) {
-    const QString series = makeSeriesFile("a.ser", {5, 6, 7});
-    compactInterruptedBetweenCopies(series);
-    ASSERT_FALSE(folder.exists("a.ser"));
+    makeSeriesFile("a.ser", {5, 6, 7});
+    leaveAnOlderVersionsInterruptedCopyOf("a.ser");
 
     compact(dane);
     EXPECT_TRUE(state.BazaSkompaktowana);

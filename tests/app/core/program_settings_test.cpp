@@ -28,8 +28,6 @@ TEST(ProgramSettings, EveryKeyReadsItsDefaultWhenThereIsNoSettingsFile) {
         {kHostIP, u"192.168.0.100"},
         {kHostPort, u"4001"},
         {kType, u"2"},
-        {kBaudRate, u"9600"},
-        {kComPort, u"1"},
         {kMax, u"0"},
         {kMin, u"0"},
         {kWartMax, u"0"},

@@ -17,6 +17,7 @@
 #include "tests/app/series/chart_fixture.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/grab_window.h"
+#include "tests/support/pdf_file.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
@@ -207,7 +208,7 @@ TEST_F(RaportTest, ASaveOnAFullDiskKeepsTheFileItWouldReplaceAndStartsNoViewer) 
     EXPECT_TRUE(shellLog->started().empty());
 }
 
-TEST_F(RaportTest, PrintingSendsTheTextInCourierAtOneInch) {
+TEST_F(RaportTest, PrintingSendsTheTextInCourierAtOneInchAsAJobTitledAsTheWindow) {
     test::TempFolder output;
     ui::ScopedPdfPrinters printers(output.path());
     Raport& raport = open();
@@ -217,6 +218,8 @@ TEST_F(RaportTest, PrintingSendsTheTextInCourierAtOneInch) {
     raport.Command3->click();
     EXPECT_TRUE(fixture.dialogs->shown().empty());
     ASSERT_EQ(printers->jobs().size(), 1u);
+    EXPECT_FALSE(raport.Caption().isEmpty());
+    EXPECT_EQ(test::pdfTitle(printers->jobs().front()), raport.Caption());
     QProcess text;
     text.start("pdftotext", {"-layout", printers->jobs().front(), "-"});
     ASSERT_TRUE(text.waitForFinished(20000));

@@ -198,6 +198,69 @@ TEST_F(SeriesCommandsTest, AClosedSeriesFileOfTheChosenNameIsReplaced) {
     EXPECT_TRUE(boxes().empty());
 }
 
+// Any name the file dialogs accept saves, compacts and opens that very file.
+TEST_F(SeriesCommandsTest, ANameHoldingSeparatorsQuotesOrOtherLettersIsSavedAndOpenedAsItIs) {
+    for (const QString& name :
+         {QStringLiteral("Probe; Charge 12.ser"), QStringLiteral("a=b.ser"),
+          QStringLiteral("\"Probe\" 'B'.ser"), QStringLiteral(" Próba żółta .ser")}) {
+        SCOPED_TRACE(name.toStdString());
+        weigh({{1.0}, {2.0}, {3.0}});
+        saveAs(name);
+        ASSERT_EQ(gridRows(), 0);
+        EXPECT_EQ(QDir(folder.path()).entryList({"*.ser"}, QDir::Files), QStringList{name});
+        EXPECT_EQ(
+            test::outsideSql(folder.filePath(name), "select group_concat(Masa) from Pomiary;"),
+            "1.0,2.0,3.0");
+
+        dialogs->answerFileDialog(folder.filePath(name));
+        commands.mnuotworz_Click();
+        ASSERT_TRUE(bolOldFile);
+        EXPECT_EQ(gridRows(), 3);
+        weigh({{4.0}});
+        EXPECT_EQ(test::outsideSql(folder.filePath(name), "select count(*) from Pomiary;"), "4");
+        dialogs->answerMessageBox(ui::vbYes);
+        commands.mnunowa_Click();
+        ASSERT_FALSE(bolOldFile);
+        QFile::remove(folder.filePath(name));
+    }
+    // Only New's question whether to end the series opened.
+    ASSERT_EQ(boxes().size(), 4u);
+    EXPECT_EQ(boxes().back().text, "Czy chcesz zakonczyc serje ?");
+}
+
+// Save over a series file that another program has open between its statements rewrites it in
+// place: that program's later rows land in the file under its name. Inside the other program's
+// transaction the file is in use: message 8, and the file and the series stay as they were.
+TEST_F(SeriesCommandsTest, ASeriesFileAnotherProgramHasOpenIsSavedOverInPlaceUnlessInUse) {
+    for (const char* mode : {"delete", "wal"}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(folder.filePath("wspolna.ser"));
+        const QString path = makeSeriesFile("wspolna.ser", {5.0, 6.0, 7.0});
+        test::OutsideSession other(path);
+        other.run(QStringLiteral("pragma journal_mode = %1; begin immediate;").arg(mode));
+        const QByteArray before = folder.read("wspolna.ser");
+        weigh({{1.0}, {2.0}});
+        const std::size_t shown = boxes().size();
+        dialogs->answerFileDialog(path);
+        dialogs->answerMessageBox(ui::vbOK);
+
+        EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::SeriesStaysNotSaved);
+
+        ASSERT_EQ(boxes().size(), shown + 1);
+        EXPECT_EQ(boxes().back().text,
+                  "Wybrany plik jest aktualnie uzywany!\r\nWybierz inny plik.");
+        EXPECT_EQ(folder.read("wspolna.ser"), before);
+        EXPECT_EQ(gridRows(), 2);
+
+        other.run("rollback;");
+        saveAs("wspolna.ser");
+        EXPECT_EQ(gridRows(), 0);
+        other.run("insert into Pomiary (Lp, Masa, Jm) values (3, 3, 'g');");
+        EXPECT_EQ(test::outsideSql(path, "select group_concat(Masa) from Pomiary;"), "1.0,2.0,3.0");
+        EXPECT_EQ(boxes().size(), shown + 1);
+    }
+}
+
 TEST_F(SeriesCommandsTest, ASeriesFileOfTheChosenNameStaysAsItWasWhenTheSaveIsCancelled) {
     makeSeriesFile("stara.ser", {5.0, 6.0, 7.0});
     const QList<QVariantList> before = tableOf("stara.ser", "pomiary");
@@ -327,8 +390,7 @@ TEST_F(SeriesCommandsTest, OnlyASaveDoneOrDroppedByTheUserLetsTheSeriesGo) {
              dialogs->answerFileDialog(folder.filePath("seria"));
              return nullptr;
          },
-         false,
-         false},
+         false, false},
     };
     enum class Caller { New, Open, Close };
     for (const Caller caller : {Caller::New, Caller::Open, Caller::Close}) {

@@ -12,6 +12,7 @@
 #include "platform/ui/twips.h"
 #include "tests/app/series/chart_fixture.h"
 #include "tests/support/grab_window.h"
+#include "tests/support/pdf_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
@@ -116,7 +117,7 @@ TEST_F(WykresTest, EscClosesTheWindowAndClearsTheFlag) {
     EXPECT_FALSE(fixture.state.WykresOtwarty);
 }
 
-TEST_F(WykresTest, PrintingSendsTheWindowsImageWithTheCaptionBoxKeepingItsBorder) {
+TEST_F(WykresTest, PrintingSendsTheWindowsImageAsAJobTitledAsTheWindowWithTheCaptionBoxKeepingItsBorder) {
     test::TempFolder output;
     ui::ScopedPdfPrinters printers(output.path());
     Wykres& wykres = open();
@@ -125,6 +126,8 @@ TEST_F(WykresTest, PrintingSendsTheWindowsImageWithTheCaptionBoxKeepingItsBorder
     EXPECT_TRUE(fixture.dialogs->shown().empty());
     EXPECT_EQ(wykres.txtPodpis->BorderStyle(), 1);
     ASSERT_EQ(printers->jobs().size(), 1u);
+    EXPECT_FALSE(wykres.Caption().isEmpty());
+    EXPECT_EQ(test::pdfTitle(printers->jobs().front()), wykres.Caption());
     QProcess images;
     images.start("pdfimages", {"-list", printers->jobs().front()});
     ASSERT_TRUE(images.waitForFinished(20000));

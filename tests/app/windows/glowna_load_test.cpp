@@ -11,11 +11,14 @@
 #include "tests/support/wait.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <unistd.h>
 
@@ -69,6 +72,74 @@ TEST_F(GlownaLoadTest, ASecondCopyOnTheSameFolderChangesNothingAndEndsNamingTheF
     EXPECT_EQ(boxes()[0].style, 16);
     EXPECT_FALSE(second.glowna.isLoaded());
     EXPECT_EQ(masses(folder.filePath("dane.mdb")), kFortyMasses);
+}
+
+// Two copies started together on one folder whose store holds a run's leftover weighings, the
+// second one also while the first compacts a large store: exactly one runs, the other ends with
+// the folder named, and the leftover series is kept once, whole.
+TEST_F(GlownaLoadTest, OfTwoCopiesStartedTogetherExactlyOneRunsAndTheLeftoverSeriesIsKeptOnce) {
+    struct Trial {
+        int apartMs;
+        bool largeStore;
+    };
+    for (const Trial trial :
+         {Trial{0, false}, Trial{10, false}, Trial{30, false}, Trial{80, false}, Trial{20, true}}) {
+        SCOPED_TRACE(trial.apartMs);
+        startFirstCopyWith(40);
+        killFirstCopy();
+        if (trial.largeStore)
+            test::outsideSql(folder.filePath("dane.mdb"),
+                             "insert into raport (Raport) values (printf('%.*c', 40000000, 'x'));");
+        dialogs->answerMessageBox(ui::vbOK);
+        // Each copy is ready to start before either starts, so the two starts are apart by the
+        // trial's time alone.
+        const auto start = [&](test::ForkedCopy& copy) {
+            Program program{folder.path()};
+            copy.awaitGoOn();
+            const std::optional<int> code = Module1::Main(program);
+            copy.tell(code ? static_cast<char>('0' + *code) : 'R');
+            if (!code)
+                copy.holdUntilKilled();
+        };
+        test::ForkedCopy first(start);
+        test::ForkedCopy second(start);
+        first.letGoOn();
+        QThread::msleep(trial.apartMs);
+        second.letGoOn();
+        const std::optional<char> heard[] = {first.heard(), second.heard()};
+        first.kill();
+        second.kill();
+
+        EXPECT_EQ(std::count(std::begin(heard), std::end(heard), 'R'), 1);
+        EXPECT_EQ(std::count(std::begin(heard), std::end(heard), '1'), 1);
+        ASSERT_EQ(seriesFiles().size(), 1u);
+        EXPECT_EQ(masses(folder.filePath(seriesFiles()[0])), kFortyMasses);
+        EXPECT_EQ(masses(folder.filePath("dane.mdb")), "");
+        QFile::remove(folder.filePath(seriesFiles()[0]));
+    }
+}
+
+// An older version that stopped between the two copies of its compaction left the store missing
+// and the series in dane2.mdb: the next start brings it back under its name before it reads the
+// store, and keeps the series.
+TEST_F(GlownaLoadTest, AStartBringsBackTheStoreAnOlderVersionLeftInTheCompactionsCopy) {
+    startFirstCopyWith(40);
+    killFirstCopy();
+    // The older version compacted a store whose log it had folded in.
+    ASSERT_EQ(masses(folder.filePath("dane.mdb")), kFortyMasses);
+    QFile::remove(folder.filePath("dane2.mdb"));
+    ASSERT_TRUE(QFile::rename(folder.filePath("dane.mdb"), folder.filePath("dane2.mdb")));
+    folder.write("dane2.mdb.origin", folder.filePath("dane.mdb").toUtf8());
+    Program next{folder.path()};
+    dialogs->answerMessageBox(ui::vbOK);
+
+    ASSERT_EQ(Module1::Main(next), std::nullopt);
+
+    ASSERT_EQ(seriesFiles().size(), 1u);
+    EXPECT_EQ(masses(folder.filePath(seriesFiles()[0])), kFortyMasses);
+    EXPECT_TRUE(folder.exists("dane.mdb"));
+    EXPECT_FALSE(folder.exists("dane2.mdb.origin"));
+    EXPECT_EQ(boxes().size(), 1u);
 }
 
 // Another program reading the live store, as a report tool does, is not a copy of the program:

@@ -61,6 +61,7 @@ TEST_F(GlownaPrintTest, ThePrintButtonPrintsTheGridsWeighingsWithFreshStatistics
     ASSERT_NE(raport->preview(), nullptr);
     EXPECT_TRUE(raport->preview()->isVisible());
     raport->preview()->print();
+    EXPECT_EQ(test::pdfTitle(printers->jobs().back()), raport->preview()->windowTitle());
     const QString page = test::pdfPages(printers->jobs().back()).value(0);
     EXPECT_TRUE(page.contains(QRegularExpression(R"(Ilosc pomiarow:\s+3\s)")))
         << page.toStdString();

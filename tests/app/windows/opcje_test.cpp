@@ -15,6 +15,8 @@
 #include "platform/ui/toolbar.h"
 #include "tests/app/windows/program_folder_fixture.h"
 #include "tests/support/grab_window.h"
+#include "tests/support/simulated_balance.h"
+#include "tests/support/wait.h"
 
 #include <QDir>
 #include <QSettings>
@@ -230,19 +232,45 @@ TEST_F(OpcjeTest, StoredLinkKeysThatAreNoNumbersGoOnWithTheirDefaults) {
     EXPECT_EQ(glowna.MSComm1->NetRemotePort(), 4001);
 }
 
-TEST_F(OpcjeTest, EscCancelsAndRestoresTheStoredRateAndPortOnlyWhileTheLinkIsClosed) {
+TEST_F(OpcjeTest, EscCancelsAndLeavesTheRateAndPortOfTheControlWhetherOrNotTheLinkIsOpen) {
     Glowna& glowna = startOnPort3();
     settings("Type=2\r\nComm=3\r\nBaudRate=4800\r\nComPort=6\r\n");
-    showOptions(glowna, [](Opcje& window) { QTest::keyClick(window.cmbFormat, Qt::Key_Escape); });
-    EXPECT_FALSE(program.opcje.isLoaded());
-    EXPECT_EQ(glowna.MSComm1->SerialBaudRate(), 9600);
-    EXPECT_EQ(glowna.MSComm1->SerialPort(), 3);
+    for (const bool open : {true, false}) {
+        glowna.MSComm1->setCommOpen(open);
+        showOptions(glowna,
+                    [](Opcje& window) { QTest::keyClick(window.cmbFormat, Qt::Key_Escape); });
+        EXPECT_FALSE(program.opcje.isLoaded());
+        EXPECT_EQ(glowna.MSComm1->SerialBaudRate(), 9600);
+        EXPECT_EQ(glowna.MSComm1->SerialPort(), 3);
+        EXPECT_EQ(glowna.MSComm1->CommOpen(), open);
+    }
+}
 
-    glowna.MSComm1->setCommOpen(false);
-    showOptions(glowna, [](Opcje& window) { QTest::keyClick(window.cmbFormat, Qt::Key_Escape); });
-    EXPECT_EQ(glowna.MSComm1->SerialBaudRate(), 4800);
-    EXPECT_EQ(glowna.MSComm1->SerialPort(), 6);
-    EXPECT_FALSE(glowna.MSComm1->CommOpen());
+TEST_F(OpcjeTest, AfterCancelTheConnectionButtonReopensTheLinkToTheConfiguredBalance) {
+    const QStringList logCommands{"--log-commands"};
+    test::SimulatedBalance other(QDir(ports.deviceFolder()).filePath("com1"), logCommands);
+    test::SimulatedBalance configured(QDir(ports.deviceFolder()).filePath("com3"), logCommands);
+    ASSERT_TRUE(other.ready() && configured.ready());
+    settings("Type=2\r\nComm=3\r\n");
+    Glowna& glowna = start();
+    ASSERT_TRUE(glowna.MSComm1->CommOpen());
+    showOptions(glowna, [&](Opcje& window) {
+        dialogs->answerModal(
+            [](ui::Form& shown) { static_cast<frmCommSelect&>(shown).cmdClose->click(); });
+        window.cmdSettings->click();
+        window.Command2->click();
+    });
+    ASSERT_FALSE(glowna.MSComm1->CommOpen());
+    emit glowna.Toolbar1->ButtonClick(glowna.Toolbar1->Buttons("connection"));
+    ASSERT_TRUE(glowna.MSComm1->CommOpen());
+    // The reading command, stable ("S") or immediate ("SI"), whichever the start chose.
+    const auto readings = [](test::SimulatedBalance& balance) {
+        return balance.received("S") + balance.received("SI");
+    };
+    glowna.mnuodczyt_Click();
+    ASSERT_TRUE(test::waitUntil([&] { return readings(configured) == 1; }));
+    EXPECT_EQ(readings(other), 0);
+    EXPECT_EQ(glowna.MSComm1->SerialPort(), 3);
 }
 
 } // namespace

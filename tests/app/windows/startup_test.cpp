@@ -297,11 +297,10 @@ TEST_F(StartupTest, TheGenerationPassRunsInsteadOfTheStartAndEndsTheProgram) {
     EXPECT_EQ(Module1::Main(program), 0);
     const QByteArray file = folder.read("Language/Test.lag");
     EXPECT_TRUE(file.contains("ok=n")) << file.toStdString();
-    EXPECT_TRUE(file.contains("[D4]")) << file.toStdString();
-    EXPECT_TRUE(file.contains("[D9]")) << file.toStdString();
     EXPECT_TRUE(file.contains("[D12]\r\nx=Teralis Pondero\r\n")) << file.toStdString();
-    EXPECT_TRUE(file.contains("[D6]")) << file.toStdString();
-    for (const char* section : {"[D8]", "[D10]", "[D11]"})
+    // Every window of the pass, the cycle windows and the animation included.
+    for (const char* section :
+         {"[D1]", "[D2]", "[D3]", "[D4]", "[D5]", "[D6]", "[D7]", "[D8]", "[D9]", "[D10]", "[D11]"})
         EXPECT_TRUE(file.contains(section)) << section;
     // The pass loads the start window, whose load loads the main window.
     EXPECT_NE(program.glowna.ifLoaded(), nullptr);

@@ -4,8 +4,8 @@
 // Every window gives its menu bar, buttons and check boxes, and every menu its items, access
 // letters of their own. The report's preview is titled as the report is headed. Under German and
 // Polish, the language window, the main window's menu bar, the report's preview and its printer
-// box show no English. The windows are those the program translates, so a new window is checked
-// as soon as it joins them.
+// box show no English. The windows are every window the program can show: those it translates, so
+// a new window is checked as soon as it joins them, and those that keep their built-in texts.
 #include "app/core/form_translation.h"
 #include "app/core/language.h"
 #include "app/windows/program.h"
@@ -128,6 +128,17 @@ void findSharedLettersInDropDowns(const QString& menu, const QList<QAction*>& it
     }
 }
 
+// Every window the program can show: those it translates, then the About window and the traffic
+// log, which keep their built-in texts. The cycle editor shows as the cycle window's "New" opens
+// it.
+TranslatedWindows windowsShownBy(Program& program) {
+    program.state.NowyCykl = true;
+    TranslatedWindows windows = Module1::TranslatedWindowsOf(program);
+    windows.add("frmAbout", [&program]() -> ui::Form& { return program.about.get(); });
+    windows.add("DebugForm", [&program]() -> ui::Form& { return program.debugForm.get(); });
+    return windows;
+}
+
 // The program started from a folder of its own with one of the supplied language files. Without
 // a link the start shows the options window: it is cancelled.
 struct ProgramInLanguage {
@@ -169,9 +180,9 @@ protected:
     static QString file() { return QString::fromLatin1(GetParam()); }
 };
 
-TEST_P(SuppliedTexts, EveryCaptionOfEveryTranslatedWindowFitsItsControl) {
+TEST_P(SuppliedTexts, EveryCaptionOfEveryWindowFitsItsControl) {
     ProgramInLanguage started(file());
-    const TranslatedWindows windows = Module1::TranslatedWindowsOf(started.program);
+    const TranslatedWindows windows = windowsShownBy(started.program);
     QStringList tooNarrow;
     int measured = 0;
     for (const QString& name : windows.names()) {
@@ -201,7 +212,7 @@ TEST_P(SuppliedTexts, EveryCaptionOfEveryTranslatedWindowFitsItsControl) {
 // letters are its own.
 TEST_P(SuppliedTexts, EveryWindowAndMenuGivesEachOfItsItemsALetterOfItsOwn) {
     ProgramInLanguage started(file());
-    const TranslatedWindows windows = Module1::TranslatedWindowsOf(started.program);
+    const TranslatedWindows windows = windowsShownBy(started.program);
     QStringList shared;
     int menuBars = 0;
     int buttons = 0;

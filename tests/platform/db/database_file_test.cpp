@@ -1,4 +1,5 @@
 #include "platform/db/database_file.h"
+#include "platform/db/database_rewrite.h"
 
 #include "platform/core/runtime_error.h"
 #include "platform/db/connection.h"
@@ -53,11 +54,12 @@ TEST(DatabaseFile, FilesThatAreNotOurDatabasesFailAsAnUnrecognizedFormat) {
     }
 }
 
-// The users of one file in this process: a further user that comes and goes, and an exclusive
-// use that is refused because the file is open.
+// The users of one file in this process that come and go: a further user, a connection of its
+// own, and the check before a rewrite, which finds the file worked on here.
 void comeAndGoBeside(const QString& path) {
     db::DatabaseFile::open(path);
-    EXPECT_THROW(db::ExclusiveUse{path}, rt::RuntimeError);
+    db::DatabaseFile::open(path, db::DatabaseFile::Use::Own);
+    EXPECT_FALSE(db::FreeToRewrite(path));
 }
 
 class SharedWithAnotherProgram : public ::testing::Test {
@@ -104,6 +106,18 @@ TEST_F(SharedWithAnotherProgram, AWriteWithoutWaitingFailsAtOnceWhileTheFileIsHe
     other.run("ROLLBACK;");
     file->withoutWaiting([&] { file->exec(insert); });
     EXPECT_EQ(test::outsideSql(path, "select count(*) from pomiary;"), "1");
+}
+
+// The lock is told by what the engine failed with, not by the words of a message: another
+// error worded the same, as a translated or a user's text may be, is not the lock.
+TEST(DatabaseFile, OnlyTheEnginesOwnRefusalCountsAsTheLock) {
+    EXPECT_FALSE(
+        db::isLocked(rt::RuntimeError(db::kProviderError, db::jetText(db::JetFailure::Locked))));
+    try {
+        db::raiseJet(db::JetFailure::Locked);
+    } catch (const rt::RuntimeError& error) {
+        EXPECT_TRUE(db::isLocked(error));
+    }
 }
 
 // A writer killed at once after its commits, with another program reading, writing and holding

@@ -7,16 +7,12 @@
 #include "tests/platform/db/sample_database.h"
 #include "tests/support/outside_program.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -57,18 +53,18 @@ TEST_F(Compaction, WritesACompleteCopyThatOpensWithEveryRow) {
         file->exec("DELETE FROM pomiary WHERE lp > 10");
     }
     EXPECT_EQ(failure(), "compacted");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).join(',').toStdString(),
+              "dane.mdb,dane2.mdb");
     db::Recordset copy;
     copy.Open("pomiary", test::connectionTextFor(target));
     EXPECT_EQ(copy.RecordCount(), 10);
     EXPECT_LT(QFile(target).size(), QFile(source).size());
-    EXPECT_FALSE(folder.exists("dane2.mdb.compacting"));
 }
 
 // A compacted file is one file at rest, with a rollback journal, whatever journal its source
 // was left with (a write-ahead log after a hard end, for one).
 TEST_F(Compaction, TheCopyIsOneFileWithARollbackJournal) {
-    db::DatabaseFile::open(source, db::DatabaseFile::Use::AlreadyExclusive)
-        ->exec("PRAGMA journal_mode = WAL");
+    db::DatabaseFile::open(source, db::DatabaseFile::Use::Own)->exec("PRAGMA journal_mode = WAL");
     EXPECT_EQ(failure(), "compacted");
     sqlite3* copy = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(target).constData(), &copy), SQLITE_OK);
@@ -84,48 +80,33 @@ TEST_F(Compaction, TheCopyIsOneFileWithARollbackJournal) {
     EXPECT_EQ(rows.RecordCount(), 50);
 }
 
-TEST_F(Compaction, FailsBeforeAnyChangeOnAFileOpenInThisProcess) {
+// The copy reads the source as the engine reads beside other users: a file open in this process,
+// or in another program between its statements, is copied, and a row the other program commits
+// after the copy is in the source.
+TEST_F(Compaction, CopiesAFileThatThisProcessOrAnotherProgramHasOpen) {
     db::Recordset open;
     open.Open("pomiary", test::connectionTextFor(source));
-    EXPECT_EQ(failure(), db::jetText(db::JetFailure::FileInUse, source));
-    EXPECT_FALSE(folder.exists("dane2.mdb"));
+    test::OutsideSession other(source);
+    other.run("select count(*) from pomiary;");
+    EXPECT_EQ(failure(), "compacted");
+    other.run("insert into pomiary (Lp) values (51);");
+    EXPECT_EQ(test::outsideSql(source, "select count(*) from pomiary;"), "51");
+    db::Recordset copy;
+    copy.Open("pomiary", test::connectionTextFor(target));
+    EXPECT_EQ(copy.RecordCount(), 50);
 }
 
-TEST_F(Compaction, FailsBeforeAnyChangeOnAFileOpenInAnotherProcess) {
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const QByteArray path = QFile::encodeName(source);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = ::open(path.constData(), O_RDONLY);
-        ::flock(fd, LOCK_SH);
-        char byte = 'x';
-        (void)!::write(ready[1], &byte, 1);
-        (void)!::read(release[0], &byte, 1);
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    EXPECT_EQ(failure(), db::jetText(db::JetFailure::FileInUse, source));
-    (void)!::write(release[1], &byte, 1);
-    waitpid(child, nullptr, 0);
-    EXPECT_FALSE(folder.exists("dane2.mdb"));
-    EXPECT_EQ(failure(), "compacted") << "works once the other process let go";
-}
-
-// Another program on the stock engine that keeps the file open between its statements, as a
-// report tool would: a row it commits after the failed compaction is still in the file.
-TEST_F(Compaction, FailsBeforeAnyChangeOnAFileAnotherProgramHasOpen) {
+// Another program inside a transaction that keeps readers out: the compaction fails before
+// anything is written, and works once the other program let go.
+TEST_F(Compaction, FailsBeforeAnyChangeOnAFileInsideAnotherProgramsTransaction) {
     {
         test::OutsideSession other(source);
-        other.run("select count(*) from pomiary;");
-        EXPECT_EQ(failure(), db::jetText(db::JetFailure::FileInUse, source));
+        other.run("begin exclusive;");
+        EXPECT_NE(failure(), "compacted");
         EXPECT_FALSE(folder.exists("dane2.mdb"));
-        other.run("insert into pomiary (Lp) values (51);");
+        other.run("insert into pomiary (Lp) values (51); commit;");
     }
-    EXPECT_EQ(failure(), "compacted") << "works once the other program let go";
+    EXPECT_EQ(failure(), "compacted");
     db::Recordset copy;
     copy.Open("pomiary", test::connectionTextFor(target));
     EXPECT_EQ(copy.RecordCount(), 51);

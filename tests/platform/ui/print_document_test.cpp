@@ -7,6 +7,7 @@
 #include "platform/core/runtime_error.h"
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
+#include "tests/support/pdf_file.h"
 #include "tests/support/temp_folder.h"
 
 #include <QProcess>
@@ -29,8 +30,8 @@ protected:
     ui::ScopedPdfPrinters printers{output.path()};
 };
 
-TEST_F(PrintDocument, TextPrintsLineByLineFromThePrintPosition) {
-    ui::Printer printer;
+TEST_F(PrintDocument, TextPrintsLineByLineFromThePrintPositionInAJobOfItsTitle) {
+    ui::Printer printer(QString::fromUtf8("Raport kalibracji wagi"));
     printer.setCurrentX(1440);
     printer.setCurrentY(1440);
     printer.setFontName("courier");
@@ -38,8 +39,9 @@ TEST_F(PrintDocument, TextPrintsLineByLineFromThePrintPosition) {
     printer.Print(QString::fromUtf8("Pierwsza linia\r\nDruga łódź\nTrzecia"));
     printer.EndDoc();
     ASSERT_EQ(printers->jobs().size(), 1u);
-    const QStringList lines =
-        pdfText(printers->jobs().front()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(test::pdfTitle(printers->jobs().front()),
+              QString::fromUtf8("Raport kalibracji wagi"));
+    const QStringList lines = pdfText(printers->jobs().front()).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], "Pierwsza linia");
     EXPECT_EQ(lines[1], QString::fromUtf8("Druga łódź"));
@@ -50,7 +52,7 @@ TEST_F(PrintDocument, ALongTextGoesOnToNewPages) {
     QString text;
     for (int i = 1; i <= 150; ++i)
         text += QStringLiteral("Linia %1\r\n").arg(i);
-    ui::Printer printer;
+    ui::Printer printer("Linie");
     printer.setCurrentY(1440);
     printer.Print(text);
     printer.EndDoc();
@@ -59,11 +61,13 @@ TEST_F(PrintDocument, ALongTextGoesOnToNewPages) {
     EXPECT_GE(all.count('\f'), 2) << "each page ends with a form feed";
 }
 
-TEST_F(PrintDocument, AWindowPrintsAsItsImage) {
+TEST_F(PrintDocument, AWindowPrintsAsItsImageInAJobOfItsCaption) {
     ui::Form window("Okno");
+    window.setCaption("Wykres");
     window.setClientSize(3000, 1500);
     ui::PrintForm(window);
     ASSERT_EQ(printers->jobs().size(), 1u);
+    EXPECT_EQ(test::pdfTitle(printers->jobs().front()), "Wykres");
     QProcess images;
     images.start("pdfimages", {"-list", printers->jobs().front()});
     images.waitForFinished(20000);
@@ -74,7 +78,7 @@ TEST_F(PrintDocument, AWindowPrintsAsItsImage) {
 TEST(PrintDocumentWithoutPrinters, EveryJobFailsWithThePrinterError) {
     ui::ScopedPdfPrinters none(std::nullopt);
     try {
-        ui::Printer printer;
+        ui::Printer printer("Raport");
         FAIL() << "a printer without any printer installed";
     } catch (const rt::RuntimeError& error) {
         EXPECT_EQ(error.number(), rt::kPrinterError);
