@@ -8,7 +8,7 @@
 
 #include <QFile>
 
-#include <optional>
+#include <exception>
 
 namespace {
 
@@ -129,11 +129,11 @@ void NowaSeria(LiveStore& store) {
     controls.Adodc1.Refresh();
     // The new series starts whether or not the store could be emptied now; why it could not
     // goes to the caller once it has.
-    std::optional<rt::RuntimeError> notEmptied;
+    std::exception_ptr notEmptied;
     try {
         EmptyEndedSeries(store.state, store.programFolder);
-    } catch (const rt::RuntimeError& error) {
-        notEmptied = error;
+    } catch (const rt::RuntimeError&) {
+        notEmptied = std::current_exception();
     }
     controls.Adodc1.Refresh();
     controls.Adodc2.setConnectionString(live);
@@ -148,7 +148,7 @@ void NowaSeria(LiveStore& store) {
     store.statistics.WyczyscStatystyki();
     store.state.Wartosci = OneBasedVector<double>(std::vector<double>(1, 0.0));
     if (notEmptied)
-        throw *notEmptied;
+        std::rethrow_exception(notEmptied);
 }
 
 void OtworzBaze(LiveStore& store, const QString& path) {

@@ -257,7 +257,7 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
             if (written.newSeriesFailure)
                 tellNewSeriesFailure(store.state.Komunikaty[message::kSavedIn] +
                                          QStringLiteral("\r\n") + QDir::toNativeSeparators(name),
-                                     *written.newSeriesFailure);
+                                     written.newSeriesFailure);
             break;
         case SeriesWrite::Cancelled:
             outcome = SaveOutcome::UnsavedSeriesMayEnd;
@@ -298,6 +298,14 @@ void SeriesCommands::tellNewSeriesFailure(const QString& kept, const rt::Runtime
     m_context.window.storeWaitingWhenFree();
 }
 
+void SeriesCommands::tellNewSeriesFailure(const QString& kept, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const rt::RuntimeError& error) {
+        tellNewSeriesFailure(kept, error);
+    }
+}
+
 void SeriesCommands::keepInterruptedSeries() {
     const LiveStore& store = m_context.store;
     const ProgramState& state = store.state;
@@ -318,7 +326,7 @@ void SeriesCommands::keepInterruptedSeries() {
             const QString kept = state.Komunikaty[message::kInterruptedSeriesKept] +
                                  QStringLiteral("\r\n") + QDir::toNativeSeparators(name);
             if (written.newSeriesFailure)
-                tellNewSeriesFailure(kept, *written.newSeriesFailure);
+                tellNewSeriesFailure(kept, written.newSeriesFailure);
             else
                 ui::MsgBox(kept, ui::vbInformation, state.Komunikaty[message::kInformationTitle]);
             return;

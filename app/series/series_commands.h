@@ -5,6 +5,8 @@
 #include "app/series/series_window.h"
 #include "platform/core/runtime_error.h"
 
+#include <exception>
+
 namespace ui {
 class CommonDialog;
 }
@@ -62,6 +64,7 @@ private:
     void openChosenFile();
     void tellNotSaved(const QString& why) const;
     void tellNewSeriesFailure(const QString& kept, const rt::RuntimeError& error);
+    void tellNewSeriesFailure(const QString& kept, const std::exception_ptr& failure);
 
     SeriesContext m_context;
     ui::CommonDialog& m_dialog;

@@ -156,8 +156,8 @@ public:
         SeriesWritten written{SeriesWrite::Completed, {}};
         try {
             Module1::NowaSeria(m_context.store);
-        } catch (const rt::RuntimeError& error) {
-            written.newSeriesFailure = error;
+        } catch (const rt::RuntimeError&) {
+            written.newSeriesFailure = std::current_exception();
         }
         m_context.pasek.unload();
         m_context.window.RepaintWindow();

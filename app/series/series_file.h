@@ -3,11 +3,9 @@
 // series and its calibration report, written from the current series by ZapiszSerie.
 #include "app/series/series_window.h"
 
-#include "platform/core/runtime_error.h"
-
 #include <QString>
 
-#include <optional>
+#include <exception>
 
 enum class SeriesWrite {
     Completed,
@@ -20,10 +18,10 @@ enum class SeriesWrite {
 
 // What a write came to. A file complete under its name is a completed write whatever follows:
 // when the new series that follows it fails (another program holds the store, which then stays
-// to be emptied), the failure comes with it.
+// to be emptied), that run-time error comes with it, as thrown.
 struct SeriesWritten {
     SeriesWrite outcome;
-    std::optional<rt::RuntimeError> newSeriesFailure;
+    std::exception_ptr newSeriesFailure;
 
     bool operator==(SeriesWrite other) const { return outcome == other; }
 };
