@@ -43,6 +43,8 @@ public:
     void emptyChartReport() override {}
     void RaportDoWykresu() override {}
     void storeWaitingWeighings() override {}
+    void storeWaitingWhenFree() override {}
+    QStringList waitingWeighings() const override { return {}; }
 };
 
 // The main window's data controls on a live store of 100,000 weighings.

@@ -32,13 +32,19 @@ public:
     // The Save command of the series. Tells whether the series may go: not after a save that
     // could not be done (the user was told why).
     virtual bool saveSeries() = 0;
-    // Starts a new series on the live store.
-    virtual void NowaSeria() = 0;
+    // Starts a new series on the live store; tells whether it did: not while weighings wait for
+    // an opened series file that another program holds (the user was told).
+    virtual bool NowaSeria() = 0;
     // Shows the animation window of continuous transmission, not modal; unloads it.
     virtual void ShowFilm() = 0;
     virtual void UnloadFilm() = 0;
     // Repaints the main window at once.
     virtual void RepaintWindow() = 0;
+    // Stores what waits for the store as soon as another program lets it go.
+    virtual void storeWaitingWhenFree() = 0;
+    // Imports the frames of continuous transmission that wait for the store, once it takes
+    // them; tells whether none waits.
+    virtual bool importWaitingFrames() = 0;
 };
 
 // The main window's controls that the frame processor reads or changes.

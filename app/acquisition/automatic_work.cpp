@@ -39,7 +39,8 @@ void AutomaticWork::mnustart_Click() {
             return;
         if (answer == ui::vbYes && !m_window.saveSeries())
             return;
-        m_window.NowaSeria();
+        if (!m_window.NowaSeria())
+            return;
         if (m_state.WykresOtwarty)
             m_window.UnloadWykres();
     }

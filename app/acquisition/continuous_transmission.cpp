@@ -3,8 +3,10 @@
 #include "app/acquisition/blanks.h"
 #include "app/acquisition/link_commands.h"
 #include "app/acquisition/number_checks.h"
+#include "app/acquisition/weighing_name.h"
 #include "app/core/data_controls.h"
 #include "app/core/language.h"
+#include "app/core/live_store.h"
 #include "app/core/message_table.h"
 #include "app/core/pasek.h"
 #include "app/core/program_state.h"
@@ -20,6 +22,7 @@
 #include "platform/core/runtime_error.h"
 #include "platform/core/timestamp.h"
 #include "platform/db/field_type.h"
+#include "platform/db/jet_error.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/check_box.h"
@@ -29,6 +32,8 @@
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/toolbar.h"
+
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +86,11 @@ db::Recordset& rowsOf(db::DataControl& control) {
     if (rows == nullptr)
         rt::raise(rt::kObjectNotSet);
     return *rows;
+}
+
+// A buffer cut at every CR LF: with n entries the list ends with an empty one at index n.
+QList<QStringView> entriesOf(const QString& buffer) {
+    return QStringView(buffer).split(QStringView(u"\r\n"));
 }
 
 QStringView entry(const QList<QStringView>& list, qsizetype i) {
@@ -176,6 +186,8 @@ void ContinuousTransmission::end() {
     }
     m_state.TransmisjaCiagla = false;
     m_controls.mnuCiagla.setChecked(false);
+    if (m_state.FramesWaitForStore)
+        m_window.storeWaitingWhenFree();
 }
 
 void ContinuousTransmission::WylaczPolecenia() {
@@ -207,6 +219,7 @@ void ContinuousTransmission::showMode(bool on) {
 }
 
 void ContinuousTransmission::DodajPomiary() {
+    const QScopedValueRollback importing(m_importing, true);
     ui::setMousePointer(ui::vbArrowHourglass);
     try {
         Pasek& pasek = m_pasek.get();
@@ -216,10 +229,9 @@ void ContinuousTransmission::DodajPomiary() {
         const QString frameText = m_state.BuforRamek;
         const QString dateText = m_state.BuforDat;
         const QString timeText = m_state.BuforCzasow;
-        const QString lineEnd = kCrLf;
-        const QList<QStringView> frames = QStringView(frameText).split(lineEnd);
-        const QList<QStringView> dates = QStringView(dateText).split(lineEnd);
-        const QList<QStringView> times = QStringView(timeText).split(lineEnd);
+        const QList<QStringView> frames = entriesOf(frameText);
+        const QList<QStringView> dates = entriesOf(dateText);
+        const QList<QStringView> times = entriesOf(timeText);
         if (!m_state.BuforRamek.isEmpty()) {
             pasek.setCaption(QStringLiteral("Dodawanie do bazy danych"));
             if (frames.size() - 1 < 2)
@@ -235,7 +247,8 @@ void ContinuousTransmission::DodajPomiary() {
             m_state.BuforRamek.remove(0, frameText.size());
             m_state.BuforDat.remove(0, dateText.size());
             m_state.BuforCzasow.remove(0, timeText.size());
-            m_written = 0;
+            m_state.FramesImported = 0;
+            m_state.FramesWaitForStore = false;
             for (db::DataControl* control : {&m_data.Adodc1, &m_data.Adodc2, &m_data.Adodc3})
                 control->Refresh();
             db::Recordset& rows = rowsOf(m_data.Adodc1);
@@ -248,18 +261,63 @@ void ContinuousTransmission::DodajPomiary() {
         ui::MsgBox(m_state.Komunikaty[kSpeedError], ui::vbOKOnly,
                    m_state.Komunikaty[message::kErrorTitle]);
     } catch (const rt::RuntimeError& error) {
-        ui::MsgBox(QStringLiteral("Error %1 (%2) in procedure DodajPomiary of Module Module1")
-                       .arg(error.number())
-                       .arg(error.description()),
-                   ui::vbOKOnly);
+        if (db::isLocked(error))
+            waitForStore(error);
+        else
+            ui::MsgBox(QStringLiteral("Error %1 (%2) in procedure DodajPomiary of Module Module1")
+                           .arg(error.number())
+                           .arg(error.description()),
+                       ui::vbOKOnly);
     }
     m_pasek.unload();
     ui::setMousePointer(ui::vbDefault);
 }
 
+// The frames stay buffered for the store to take once free; the user learns which weighings
+// wait, once for each import he asked for.
+void ContinuousTransmission::waitForStore(const rt::RuntimeError& error) {
+    m_state.FramesWaitForStore = true;
+    if (m_retrying)
+        return;
+    ui::setMousePointer(ui::vbDefault);
+    ui::MsgBox(m_state.Komunikaty[message::kWeighingsWait] + kCrLf +
+                   waitingFrames().join(QStringLiteral("; ")) + kCrLf + rt::errorText(error),
+               ui::vbExclamation, m_state.Komunikaty[message::kWarningTitle]);
+}
+
+bool ContinuousTransmission::importWaitingFrames() {
+    if (!m_state.FramesWaitForStore)
+        return true;
+    // While the mode runs, or an import is on its way, the frames go with that import.
+    if (m_state.TransmisjaCiagla || m_importing)
+        return false;
+    // The progress window shows only for an import the store can take now.
+    db::Recordset* rows = m_data.Adodc1.recordset();
+    if (rows == nullptr || !rows->isOpen() || !db::WritableNow(rows->file()))
+        return false;
+    const QScopedValueRollback retrying(m_retrying, true);
+    DodajPomiary();
+    return !m_state.FramesWaitForStore;
+}
+
+QStringList ContinuousTransmission::waitingFrames() const {
+    const QList<QStringView> frames = entriesOf(m_state.BuforRamek);
+    const QList<QStringView> times = entriesOf(m_state.BuforCzasow);
+    QStringList names;
+    for (qsizetype i = m_state.FramesImported; i + 1 < frames.size() && i < times.size(); ++i) {
+        const std::optional<Weighing> weighing = weighingOf(frames[i]);
+        if (weighing && !refusedByLimits(weighing->mass))
+            names << weighingName(times[i].toString(), weighing->mass, weighing->unit);
+    }
+    return names;
+}
+
 void ContinuousTransmission::importFrames(const QList<QStringView>& frames,
                                           const QList<QStringView>& dates,
                                           const QList<QStringView>& times) {
+    // The rows of a series that ended while another program held the store go first.
+    if (!Module1::ReadyForNewRows(m_state, m_data))
+        db::raiseJet(db::JetFailure::Locked);
     db::Recordset& rows = rowsOf(m_data.Adodc1);
     int lp = 1;
     if (rows.RecordCount() > 0) {
@@ -308,29 +366,31 @@ void ContinuousTransmission::importFrames(const QList<QStringView>& frames,
     };
     // One commit for the whole import; rows written before a failure are kept. When the
     // commit itself fails, nothing of this import was written.
-    const qsizetype first = m_written;
+    const qsizetype first = m_state.FramesImported;
     db::Transaction transaction(rows.file());
     const auto commit = [&] {
         try {
             transaction.Commit();
         } catch (const rt::RuntimeError&) {
-            m_written = first;
+            m_state.FramesImported = first;
             throw;
         }
     };
     const qsizetype n = frames.size() - 1;
     MessagePacer pacer;
-    for (qsizetype i = m_written; i < n; ++i, m_written = i) {
+    for (qsizetype i = m_state.FramesImported; i < n; ++i, m_state.FramesImported = i) {
         if (pacer.due())
             pacer.pump();
-        // A frame whose row failed was reported and is not tried again: a row the table refuses
-        // would otherwise stop every later import at the same place.
+        // A frame whose row the table refused was reported and is not tried again: it would
+        // otherwise stop every later import at the same place. One that another program's hold
+        // on the store kept out is tried again with the frames after it.
         try {
             writeFrame(i);
-        } catch (const rt::RuntimeError&) {
+        } catch (const rt::RuntimeError& error) {
             // The refused row is dropped whole; a later move must not store what it had.
             rows.CancelUpdate();
-            m_written = i + 1;
+            if (!db::isLocked(error))
+                m_state.FramesImported = i + 1;
             commit();
             throw;
         }

@@ -6,9 +6,14 @@
 #include "platform/ui/form_ref.h"
 
 #include <QList>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
+
+namespace rt {
+class RuntimeError;
+}
 
 struct DataControls;
 struct ProgramState;
@@ -54,6 +59,11 @@ public:
     void mnuCiagla_Click();
     // Imports the buffered frames into table pomiary.
     void DodajPomiary();
+    // Imports the frames an import left buffered while another program held the store, once it
+    // can take them, without a word while it still cannot. Tells whether none waits.
+    bool importWaitingFrames();
+    // The weighings of the frames that wait for the store, each named by its time, mass and unit.
+    QStringList waitingFrames() const;
 
 private:
     void start();
@@ -68,6 +78,7 @@ private:
                       const QList<QStringView>& times);
     // The acceptance limits refuse the mass.
     bool refusedByLimits(double mass) const;
+    void waitForStore(const rt::RuntimeError& error);
 
     ProgramState& m_state;
     DataControls& m_data;
@@ -80,6 +91,7 @@ private:
     // The end of the mode is running: a second end (the command again while the import pumps
     // messages) must not import the same buffers again.
     bool m_ending = false;
-    // Frames at the start of the buffers that an import stopped by a failure had written.
-    qsizetype m_written = 0;
+    // An import is running, and one that tries again what waits for the store.
+    bool m_importing = false;
+    bool m_retrying = false;
 };

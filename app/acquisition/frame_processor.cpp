@@ -5,8 +5,10 @@
 #include "app/acquisition/descriptions.h"
 #include "app/acquisition/error_handling.h"
 #include "app/acquisition/number_checks.h"
+#include "app/acquisition/weighing_name.h"
 #include "app/core/data_controls.h"
 #include "app/core/error_log.h"
+#include "app/core/live_store.h"
 #include "app/core/program_state.h"
 #include "app/core/series_statistics.h"
 #include "app/core/statistics_labels.h"
@@ -259,7 +261,7 @@ void FrameProcessor::PrzetworzRamke(QString s) {
     // of their frames. A row the table refused is no weighing: the masses and statistics keep
     // describing the stored rows.
     const WaitingWeighing weighing{received, t, elapsed, mass, u};
-    if (!m_state.WaitingWeighings.empty()) {
+    if (!m_state.WaitingWeighings.empty() || m_state.StoreToEmpty || m_state.FramesWaitForStore) {
         m_state.WaitingWeighings.push_back(weighing);
         storeWaitingWeighings();
         return;
@@ -313,9 +315,13 @@ bool FrameProcessor::storeWaitingWeighings() {
     // A frame that arrives while a stored row is followed up (a handler may pump messages) only
     // joins the queue: the loop below takes it in turn.
     if (m_storingWaiting)
-        return waiting.empty();
+        return waiting.empty() && !m_state.StoreToEmpty && !m_state.FramesWaitForStore;
     const QScopedValueRollback storing(m_storingWaiting, true);
-    while (!waiting.empty()) {
+    // A series that ended leaves the store first: the weighings after it begin the new one.
+    // Frames of continuous transmission that wait came before any weighing that waits.
+    const bool ready = Module1::ReadyForNewRows(m_state, m_data) &&
+                       (!m_state.FramesWaitForStore || m_window.importWaitingFrames());
+    while (ready && !waiting.empty()) {
         const WaitingWeighing w = waiting.front();
         const Stored outcome = appendRow(w, true);
         if (outcome == Stored::Waits)
@@ -326,11 +332,21 @@ bool FrameProcessor::storeWaitingWeighings() {
         else
             logDropped(w.frame, "the store refused the row");
     }
-    if (waiting.empty())
+    const bool stored = ready && waiting.empty();
+    // An ended series left in the store is tried again as well, even while the grid works on a
+    // series file that takes the weighings meanwhile.
+    if (stored && !m_state.StoreToEmpty)
         m_retry.stop();
     else if (!m_retry.isActive())
         m_retry.start();
-    return waiting.empty();
+    return stored;
+}
+
+QStringList FrameProcessor::waitingWeighings() const {
+    QStringList names;
+    for (const WaitingWeighing& w : m_state.WaitingWeighings)
+        names << weighingName(rt::TimeText(w.t.time()), w.mass, w.u);
+    return names;
 }
 
 bool FrameProcessor::insideCycleWindow(std::int32_t elapsed) {
@@ -418,8 +434,7 @@ void FrameProcessor::tellRefusedWeighing(const rt::RuntimeError& error) {
     m_storeRefusing = true;
     // Shown from the event loop once the frame handler has returned: a box open inside the
     // handler would hold back every later frame of the link until the user answers it.
-    const QString text =
-        QString::number(error.number()) + QStringLiteral("  ") + error.description();
+    const QString text = rt::errorText(error);
     QTimer::singleShot(0, &m_retry, [this, text] {
         step([&] { ui::MsgBox(text, ui::vbCritical, m_state.AppTitle); });
     });

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdint>
@@ -33,9 +34,12 @@ public:
     // written to the error log and the routine goes on, or drops the frame when a test failed.
     void PrzetworzRamke(QString s);
 
-    // Stores the weighings that wait for the store in order, as far as it takes them now; what
-    // is left is tried again by a timer and before the next weighing. Tells whether none waits.
+    // Stores the weighings that wait for the store in order, as far as it takes them now, after
+    // emptying the store of a series that ended while another program held it; what is left is
+    // tried again by a timer and before the next weighing. Tells whether none waits.
     bool storeWaitingWeighings();
+    // The weighings waiting for the store, each named by its time, mass and unit.
+    QStringList waitingWeighings() const;
 
 private:
     // Runs one step; a run-time error goes to the error log and the next step runs.

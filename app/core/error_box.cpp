@@ -5,6 +5,5 @@
 
 void ShowRuntimeError(const rt::RuntimeError& error) {
     ui::setMousePointer(ui::vbDefault);
-    ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") + error.description(),
-               ui::vbCritical);
+    ui::MsgBox(rt::errorText(error), ui::vbCritical);
 }

@@ -2,8 +2,57 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/connection_text.h"
+#include "platform/db/database_file.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
+
+#include <QFile>
+
+#include <exception>
+
+namespace {
+
+// Beside dane.mdb while it holds the rows of a series that has ended.
+QString endedSeriesMark(const QString& programFolder) {
+    return programFolder + QStringLiteral("/dane.mdb.ended");
+}
+
+bool onLiveStore(const ProgramState& state, const DataControls& controls) {
+    return controls.Adodc1.ConnectionString() == Module1::LiveConnectionText(state.ProgramFolder);
+}
+
+// What waited for the store belongs to the series that ends: the weighings, and frames of
+// continuous transmission left buffered (unless the mode still runs and gathers them).
+void dropWaiting(ProgramState& state) {
+    state.WaitingWeighings.clear();
+    if (state.TransmisjaCiagla)
+        return;
+    state.BuforRamek.clear();
+    state.BuforDat.clear();
+    state.BuforCzasow.clear();
+    state.FramesImported = 0;
+    state.FramesWaitForStore = false;
+}
+
+void emptyTables(const QString& programFolder, bool waitForOthers) {
+    db::Connection connection;
+    connection.Open(Module1::LiveConnectionText(programFolder));
+    const auto empty = [&] {
+        // One commit for the three tables; a table that fails keeps those emptied before it.
+        db::Transaction emptying(connection.file());
+        connection.Execute(QStringLiteral("DELETE * FROM pomiary;"));
+        connection.Execute(QStringLiteral("DELETE * FROM raport;"));
+        connection.Execute(QStringLiteral("DELETE * FROM temp"));
+        emptying.Commit();
+    };
+    if (waitForOthers)
+        empty();
+    else
+        connection.file()->withoutWaiting(empty);
+    connection.Close();
+}
+
+} // namespace
 
 namespace Module1 {
 
@@ -29,21 +78,48 @@ bool HoldsWeighings(const QString& programFolder) {
 
 bool HoldsSeries(const ProgramState& state, const DataControls& controls) {
     const db::Recordset* rows = controls.Adodc1.recordset();
-    return (rows != nullptr && rows->RecordCount() != 0) || !state.WaitingWeighings.empty();
+    const bool rowsOfSeries = rows != nullptr && rows->RecordCount() != 0 &&
+                              !(state.StoreToEmpty && onLiveStore(state, controls));
+    return rowsOfSeries || !state.WaitingWeighings.empty() || state.FramesWaitForStore;
 }
 
 void WyczyscTabele(const QString& programFolder) {
-    db::Connection connection;
-    connection.Open(LiveConnectionText(programFolder));
-    {
-        // One commit for the three tables; a table that fails keeps those emptied before it.
-        db::Transaction emptying(connection.file());
-        connection.Execute(QStringLiteral("DELETE * FROM pomiary;"));
-        connection.Execute(QStringLiteral("DELETE * FROM raport;"));
-        connection.Execute(QStringLiteral("DELETE * FROM temp"));
-        emptying.Commit();
+    emptyTables(programFolder, true);
+}
+
+void EmptyEndedSeries(ProgramState& state, const QString& programFolder) {
+    const QString mark = endedSeriesMark(programFolder);
+    // The mark goes first: a run that ends before the store is empty leaves it to the next. A
+    // folder that takes no mark leaves only this run to know.
+    QFile file(mark);
+    (void)file.open(QIODevice::WriteOnly);
+    file.close();
+    state.StoreToEmpty = true;
+    WyczyscTabele(programFolder);
+    state.StoreToEmpty = false;
+    QFile::remove(mark);
+}
+
+bool HoldsEndedSeries(const QString& programFolder) {
+    return QFile::exists(endedSeriesMark(programFolder));
+}
+
+bool ReadyForNewRows(ProgramState& state, DataControls& controls) {
+    if (!state.StoreToEmpty)
+        return true;
+    try {
+        emptyTables(state.ProgramFolder, false);
+    } catch (const rt::RuntimeError&) {
+        // Still held: the ended rows stay for the next try, and only a series file takes rows.
+        return !onLiveStore(state, controls);
     }
-    connection.Close();
+    state.StoreToEmpty = false;
+    QFile::remove(endedSeriesMark(state.ProgramFolder));
+    if (onLiveStore(state, controls)) {
+        for (db::DataControl* control : {&controls.Adodc1, &controls.Adodc2, &controls.Adodc3})
+            control->Refresh();
+    }
+    return true;
 }
 
 void NowaSeria(LiveStore& store) {
@@ -51,7 +127,14 @@ void NowaSeria(LiveStore& store) {
     DataControls& controls = store.controls;
     controls.Adodc1.setConnectionString(live);
     controls.Adodc1.Refresh();
-    WyczyscTabele(store.programFolder);
+    // The new series starts whether or not the store could be emptied now; why it could not
+    // goes to the caller once it has.
+    std::exception_ptr notEmptied;
+    try {
+        EmptyEndedSeries(store.state, store.programFolder);
+    } catch (const rt::RuntimeError&) {
+        notEmptied = std::current_exception();
+    }
     controls.Adodc1.Refresh();
     controls.Adodc2.setConnectionString(live);
     controls.Adodc2.Refresh();
@@ -61,9 +144,11 @@ void NowaSeria(LiveStore& store) {
     if (cycles && cycles->RecordCount() > 0)
         cycles->MoveFirst();
     store.state.CzasStartu = 0;
-    store.state.WaitingWeighings.clear();
+    dropWaiting(store.state);
     store.statistics.WyczyscStatystyki();
     store.state.Wartosci = OneBasedVector<double>(std::vector<double>(1, 0.0));
+    if (notEmptied)
+        std::rethrow_exception(notEmptied);
 }
 
 void OtworzBaze(LiveStore& store, const QString& path) {
@@ -79,7 +164,7 @@ void OtworzBaze(LiveStore& store, const QString& path) {
     // number; with fewer than two rows there are no statistics to show, so they are blanked.
     db::Recordset* rows = controls.Adodc1.recordset();
     const int count = rows->RecordCount();
-    store.state.WaitingWeighings.clear();
+    dropWaiting(store.state);
     store.state.Wartosci =
         OneBasedVector<double>(std::vector<double>(static_cast<std::size_t>(count), 0.0));
     if (count > 0 && rows->Fields(QStringLiteral("jm")).toString() != QLatin1String("%")) {

@@ -51,6 +51,11 @@ constexpr std::pair<std::size_t, QStringView> kBuiltIn[] = {
     {34, u"Inny program zmienił pomiary podczas zapisywania."},
     {35, u"Folder programu jest juz uzywany przez inna kopie programu:"},
     {36, u"Program nie został poprawnie zamkniety. Pomiary przerwanej serii zapisano w pliku:"},
+    {37, u"Bazy danych programu nie mozna było oproznic; program oprozni ja, gdy inny program ja "
+         u"zwolni."},
+    {38, u"Pomiary zapisano w pliku:"},
+    {39, u"Te pomiary czekaja, az inny program zwolni plik; do tego czasu seria pozostaje w "
+         u"programie:"},
     {45, u"Uwaga"},
     {46, u"Bład"},
     {47, u"Informacja"},

@@ -43,6 +43,10 @@ struct ProgramState {
     // Weighings of the current series accepted while another program held the store's file, in
     // the order they came; they are stored once the file is free. A new series drops them.
     std::deque<WaitingWeighing> WaitingWeighings;
+    // The live store still holds the rows of a series that has ended (kept in a file, or dropped
+    // by the user), as another program held it when it was to be emptied: it is emptied before
+    // it takes a new row, and its rows are no series.
+    bool StoreToEmpty = false;
     // The cycle-window editor opens to add a window (True) or to edit the selected one.
     bool NowyCykl = false;
     // Start and stop, in whole seconds since CzasStartu, of the current cycle window.
@@ -60,6 +64,12 @@ struct ProgramState {
     QString BuforCzasow;
     // Continuous transmission is running.
     bool TransmisjaCiagla = false;
+    // Frames at the start of the buffers that an import stopped by a failure had written or
+    // passed over; they stay buffered so the frames after them keep their positions.
+    qsizetype FramesImported = 0;
+    // The import of the buffered frames stopped because another program held the store: the
+    // frames stay buffered, belong to the series, and are imported once the store is free.
+    bool FramesWaitForStore = false;
     // The last compaction succeeded (or the retries at close are used up).
     bool BazaSkompaktowana = false;
     // Compactions run since the count was last reset; bounds the retries at close.

@@ -31,8 +31,7 @@ template <class Body> void reportingErrors(Body&& body) {
     try {
         body();
     } catch (const rt::RuntimeError& error) {
-        ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") + error.description(),
-                   ui::vbCritical);
+        ui::MsgBox(rt::errorText(error), ui::vbCritical);
     }
 }
 

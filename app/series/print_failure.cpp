@@ -10,6 +10,5 @@ void ShowPrintFailure(const ProgramState& state, const rt::RuntimeError& error,
         ui::MsgBox(state.Komunikaty.at(static_cast<std::size_t>(noPrinterMessage)), ui::vbOKOnly,
                    state.Komunikaty[46]);
     else
-        ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") + error.description(),
-                   ui::vbOKOnly);
+        ui::MsgBox(rt::errorText(error), ui::vbOKOnly);
 }

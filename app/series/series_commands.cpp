@@ -12,6 +12,7 @@
 #include "platform/core/pump_messages.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/database_rewrite.h"
+#include "platform/db/jet_error.h"
 #include "platform/db/schema_check.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/dialogs.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -35,6 +38,25 @@ constexpr int kSaveFlags = 2054;
 
 const QString kSeriesExtension = QStringLiteral(".ser");
 const QString kCsvExtension = QStringLiteral(".csv");
+// Where a series a run left behind is kept at the next start, in the program folder.
+const QString kKeptSeriesStem = QStringLiteral("/Seria ");
+
+// Removes what a keep that a hard end cut short left in the program folder: the file it was
+// building beside its name, with its journal. No one else works on such a file.
+void removeCutShortKeeps(const QString& programFolder) {
+    static const QRegularExpression built(
+        QStringLiteral(R"(^(Seria .*\.ser\.[A-Za-z0-9]{6})(-journal|-wal|-shm)?$)"));
+    QSet<QString> names;
+    for (const QString& name :
+         QDir(programFolder).entryList({kKeptSeriesStem.mid(1) + QLatin1Char('*')}, QDir::Files)) {
+        const QRegularExpressionMatch match = built.match(name);
+        if (match.hasMatch())
+            names.insert(match.captured(1));
+    }
+    for (const QString& name : names)
+        rt::ignoringErrors(
+            [&] { db::RemoveDatabaseFile(programFolder + QLatin1Char('/') + name); });
+}
 
 // Makes way for the chosen file unless it is read-only or in use. A series file is in use when
 // this program works on it (the series file opened, the live store) or another program is inside
@@ -65,8 +87,8 @@ bool SeriesCommands::hasRows() const {
     return Module1::HoldsSeries(m_context.store.state, m_context.store.controls);
 }
 
-bool letsTheSeriesGo(SaveOutcome outcome) {
-    return outcome == SaveOutcome::Saved || outcome == SaveOutcome::NotSaved;
+bool seriesMayEnd(SaveOutcome outcome) {
+    return outcome == SaveOutcome::SavedSeriesMayEnd || outcome == SaveOutcome::UnsavedSeriesMayEnd;
 }
 
 bool SeriesCommands::saveFirst() {
@@ -75,7 +97,7 @@ bool SeriesCommands::saveFirst() {
                        ui::vbYesNoCancel | ui::vbExclamation,
                        state.Komunikaty[message::kWarningTitle])) {
     case ui::vbYes:
-        return letsTheSeriesGo(mnuzapisz_Click());
+        return seriesMayEnd(mnuzapisz_Click());
     case ui::vbNo:
         return true;
     default:
@@ -89,7 +111,8 @@ void SeriesCommands::mnunowa_Click() {
         return;
     if (m_bolOldFile) {
         if (ui::MsgBox(state.Komunikaty[kEndSeriesQuestion], ui::vbYesNo | ui::vbInformation) !=
-            ui::vbYes)
+                ui::vbYes ||
+            !storedIntoOpenedFile())
             return;
     } else if (!saveFirst()) {
         return;
@@ -105,7 +128,8 @@ void SeriesCommands::mnuotworz_Click() {
     const ProgramState& state = m_context.store.state;
     if (m_bolOldFile) {
         if (ui::MsgBox(state.Komunikaty[kEndSeriesQuestion], ui::vbYesNo | ui::vbInformation) !=
-            ui::vbYes)
+                ui::vbYes ||
+            !storedIntoOpenedFile())
             return;
     } else if (hasRows() && !saveFirst()) {
         return;
@@ -167,14 +191,14 @@ void SeriesCommands::prepareDialog(const QString& moreFilters, int flags, int ti
 
 SaveOutcome SeriesCommands::mnuzapisz_Click() {
     if (!hasRows())
-        return SaveOutcome::NotSaved;
+        return SaveOutcome::UnsavedSeriesMayEnd;
     try {
         // Weighings waiting for the store go in first: the series is saved whole or not at all.
         m_context.window.storeWaitingWeighings();
         return save();
     } catch (const rt::RuntimeError& error) {
-        tellNotSaved(QString::number(error.number()) + QStringLiteral("  ") + error.description());
-        return SaveOutcome::Failed;
+        tellNotSaved(rt::errorText(error));
+        return SaveOutcome::SeriesStaysNotSaved;
     }
 }
 
@@ -198,7 +222,7 @@ SaveOutcome SeriesCommands::save() {
     m_dialog.ShowSave();
     const QString name = m_dialog.FileName;
     if (name.isEmpty())
-        return SaveOutcome::NotSaved;
+        return SaveOutcome::UnsavedSeriesMayEnd;
     bool writable = true;
     const QString extension = name.right(4);
     if ((extension == kSeriesExtension || extension == kCsvExtension) &&
@@ -206,7 +230,7 @@ SaveOutcome SeriesCommands::save() {
         if (!m_bolOldFile) {
             ui::MsgBox(state.Komunikaty[kFileInUse], ui::vbCritical,
                        state.Komunikaty[message::kErrorTitle]);
-            return SaveOutcome::Failed;
+            return SaveOutcome::SeriesStaysNotSaved;
         }
         writable = false;
     }
@@ -221,20 +245,26 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
     const QString extension = name.right(4);
     // The open series file, not replaced, keeps the series itself; any other name that is
     // neither kind takes nothing, which keeps the series in the store.
-    SaveOutcome outcome = writable ? SaveOutcome::NothingWritten : SaveOutcome::NotSaved;
+    SaveOutcome outcome =
+        writable ? SaveOutcome::SeriesStaysNothingWritten : SaveOutcome::UnsavedSeriesMayEnd;
     if (writable && extension == kSeriesExtension) {
-        switch (ZapiszSerie(m_context, name)) {
+        const SeriesWritten written = ZapiszSerie(m_context, name);
+        switch (written.outcome) {
         case SeriesWrite::Completed:
             // The series just written left the program: the controls are on the live store.
             m_bolOldFile = false;
-            outcome = SaveOutcome::Saved;
+            outcome = SaveOutcome::SavedSeriesMayEnd;
+            if (written.newSeriesFailure)
+                tellNewSeriesFailure(store.state.Komunikaty[message::kSavedIn] +
+                                         QStringLiteral("\r\n") + QDir::toNativeSeparators(name),
+                                     written.newSeriesFailure);
             break;
         case SeriesWrite::Cancelled:
-            outcome = SaveOutcome::NotSaved;
+            outcome = SaveOutcome::UnsavedSeriesMayEnd;
             break;
         case SeriesWrite::SourceChanged:
             tellNotSaved(store.state.Komunikaty[message::kChangedWhileSaving]);
-            outcome = SaveOutcome::Failed;
+            outcome = SaveOutcome::SeriesStaysNotSaved;
             break;
         }
     } else if (writable && extension == kCsvExtension) {
@@ -242,7 +272,7 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
         ui::setMousePointer(ui::vbDefault);
         if (store.state.FastExportEnabled)
             startNewSeries();
-        return SaveOutcome::Saved;
+        return SaveOutcome::SavedSeriesMayEnd;
     }
     PumpMessages();
     m_context.window.RepaintWindow();
@@ -251,11 +281,37 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
     return outcome;
 }
 
+// A series kept in its file whose new series then failed: where it is kept, that the store
+// still holds it while another program holds the store, and why. The store is emptied once the
+// program can.
+void SeriesCommands::tellNewSeriesFailure(const QString& kept, const rt::RuntimeError& error) {
+    const ProgramState& state = m_context.store.state;
+    QStringList lines;
+    if (!kept.isEmpty())
+        lines << kept;
+    if (state.StoreToEmpty && db::isLocked(error))
+        lines << state.Komunikaty[message::kStoreNotEmptied];
+    lines << rt::errorText(error);
+    ui::setMousePointer(ui::vbDefault);
+    ui::MsgBox(lines.join(QStringLiteral("\r\n")), ui::vbExclamation,
+               state.Komunikaty[message::kWarningTitle]);
+    m_context.window.storeWaitingWhenFree();
+}
+
+void SeriesCommands::tellNewSeriesFailure(const QString& kept, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const rt::RuntimeError& error) {
+        tellNewSeriesFailure(kept, error);
+    }
+}
+
 void SeriesCommands::keepInterruptedSeries() {
     const LiveStore& store = m_context.store;
     const ProgramState& state = store.state;
+    removeCutShortKeeps(store.programFolder);
     const QString stem =
-        store.programFolder + QStringLiteral("/Seria ") +
+        store.programFolder + kKeptSeriesStem +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     QString name = stem + kSeriesExtension;
     for (int copy = 2; QFileInfo::exists(name); ++copy)
@@ -264,12 +320,17 @@ void SeriesCommands::keepInterruptedSeries() {
     // leaves it there as the current series, for the close to offer to save.
     QString why;
     try {
-        switch (ZapiszSerie(m_context, name)) {
-        case SeriesWrite::Completed:
-            ui::MsgBox(state.Komunikaty[message::kInterruptedSeriesKept] + QStringLiteral("\r\n") +
-                           QDir::toNativeSeparators(name),
-                       ui::vbInformation, state.Komunikaty[message::kInformationTitle]);
+        const SeriesWritten written = ZapiszSerie(m_context, name);
+        switch (written.outcome) {
+        case SeriesWrite::Completed: {
+            const QString kept = state.Komunikaty[message::kInterruptedSeriesKept] +
+                                 QStringLiteral("\r\n") + QDir::toNativeSeparators(name);
+            if (written.newSeriesFailure)
+                tellNewSeriesFailure(kept, written.newSeriesFailure);
+            else
+                ui::MsgBox(kept, ui::vbInformation, state.Komunikaty[message::kInformationTitle]);
             return;
+        }
         case SeriesWrite::Cancelled:
             break;
         case SeriesWrite::SourceChanged:
@@ -277,13 +338,34 @@ void SeriesCommands::keepInterruptedSeries() {
             break;
         }
     } catch (const rt::RuntimeError& error) {
-        why = QStringLiteral("\r\n") + QString::number(error.number()) + QStringLiteral("  ") +
-              error.description();
+        why = QStringLiteral("\r\n") + rt::errorText(error);
     }
     tellNotSaved(QDir::toNativeSeparators(name) + why);
 }
 
+bool SeriesCommands::storedIntoOpenedFile() {
+    try {
+        m_context.window.storeWaitingWeighings();
+        return true;
+    } catch (const rt::RuntimeError& error) {
+        const ProgramState& state = m_context.store.state;
+        ui::setMousePointer(ui::vbDefault);
+        ui::MsgBox(state.Komunikaty[message::kWeighingsWait] + QStringLiteral("\r\n") +
+                       m_context.window.waitingWeighings().join(QStringLiteral("; ")) +
+                       QStringLiteral("\r\n") + rt::errorText(error),
+                   ui::vbExclamation, state.Komunikaty[message::kWarningTitle]);
+        return false;
+    }
+}
+
 void SeriesCommands::startNewSeries() {
     m_bolOldFile = false;
-    Module1::NowaSeria(m_context.store);
+    try {
+        Module1::NowaSeria(m_context.store);
+    } catch (const rt::RuntimeError& error) {
+        // A store that could not be emptied holds the new series back no more; it is told.
+        if (!m_context.store.state.StoreToEmpty)
+            throw;
+        tellNewSeriesFailure({}, error);
+    }
 }

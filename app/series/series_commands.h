@@ -3,28 +3,32 @@
 // file in place, Save writes the series to a series file or a CSV file, or appends it to the
 // fast-export file.
 #include "app/series/series_window.h"
+#include "platform/core/runtime_error.h"
+
+#include <exception>
 
 namespace ui {
 class CommonDialog;
 }
 
-// What the Save command did, for those that run it before they end the series.
+// What the Save command came to, named by what those that ran it first may then do: end the
+// series, or keep it.
 enum class SaveOutcome {
-    // Nothing to save, the user cancelled (the Save dialog, ESC while writing), or the series
-    // is the open series file, which keeps it.
-    NotSaved,
-    Saved,
+    // The series is in its file.
+    SavedSeriesMayEnd,
+    // Nothing to save, the user cancelled (the Save dialog, ESC while writing), or the series is
+    // the open series file, which keeps it.
+    UnsavedSeriesMayEnd,
     // The name chosen takes nothing (neither extension, in these letters): nothing was written
-    // and nothing said, and the series is kept.
-    NothingWritten,
+    // and nothing said.
+    SeriesStaysNothingWritten,
     // The save could not be done (a file that cannot be replaced, a series changed by another
-    // program while it was written, a write error): the user was told and the series is kept.
-    Failed,
+    // program while it was written, a write error): the user was told why.
+    SeriesStaysNotSaved,
 };
 
-// Tells whether those that ran Save first may end the series: it is saved, there was none, or
-// the user dropped the save himself.
-bool letsTheSeriesGo(SaveOutcome outcome);
+// Tells whether those that ran Save first may end the series.
+bool seriesMayEnd(SaveOutcome outcome);
 
 class SeriesCommands {
 public:
@@ -48,6 +52,10 @@ public:
     // Starts a new series on the live store; a series file opened before is no longer the
     // series, so a Save that writes nothing cannot drop the new one.
     void startNewSeries();
+    // Before a series file opened in place ends: the weighings waiting for it are stored in it.
+    // While another program still holds it they are named to the user, the series stays, and
+    // this tells false.
+    bool storedIntoOpenedFile();
 
 private:
     void prepareDialog(const QString& moreFilters, int flags, int title);
@@ -55,6 +63,8 @@ private:
     SaveOutcome writeTo(const QString& name, bool writable);
     void openChosenFile();
     void tellNotSaved(const QString& why) const;
+    void tellNewSeriesFailure(const QString& kept, const rt::RuntimeError& error);
+    void tellNewSeriesFailure(const QString& kept, const std::exception_ptr& failure);
 
     SeriesContext m_context;
     ui::CommonDialog& m_dialog;

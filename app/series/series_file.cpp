@@ -133,7 +133,7 @@ public:
     SeriesFileWriter(const SeriesFileWriter&) = delete;
     SeriesFileWriter& operator=(const SeriesFileWriter&) = delete;
 
-    SeriesWrite write() {
+    SeriesWritten write() {
         // The file is built under a name of its own and goes to the chosen name only when
         // complete (into a file there in place), so a crash, a cancel or a failure leaves that
         // name as it was.
@@ -151,13 +151,18 @@ public:
         }
         if (!completed) {
             cancel();
-            return m_sourceReplaced ? SeriesWrite::SourceChanged : SeriesWrite::Cancelled;
+            return {m_sourceReplaced ? SeriesWrite::SourceChanged : SeriesWrite::Cancelled, {}};
         }
-        Module1::NowaSeria(m_context.store);
+        SeriesWritten written{SeriesWrite::Completed, {}};
+        try {
+            Module1::NowaSeria(m_context.store);
+        } catch (const rt::RuntimeError&) {
+            written.newSeriesFailure = std::current_exception();
+        }
         m_context.pasek.unload();
         m_context.window.RepaintWindow();
         ui::setMousePointer(ui::vbDefault);
-        return SeriesWrite::Completed;
+        return written;
     }
 
 private:
@@ -346,7 +351,7 @@ private:
 
 } // namespace
 
-SeriesWrite ZapiszSerie(SeriesContext& context, const QString& fileName) {
+SeriesWritten ZapiszSerie(SeriesContext& context, const QString& fileName) {
     ui::setMousePointer(ui::vbArrowHourglass);
     SeriesFileWriter writer(context, LocalFileName(fileName));
     return writer.write();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <exception>
+
 enum class SeriesWrite {
     Completed,
     // The user cancelled: ESC or the progress window closed.
@@ -12,6 +14,16 @@ enum class SeriesWrite {
     // The series changed under the copy (replaced, emptied, or rows changed by another program),
     // so the file would not hold it.
     SourceChanged,
+};
+
+// What a write came to. A file complete under its name is a completed write whatever follows:
+// when the new series that follows it fails (another program holds the store, which then stays
+// to be emptied), that run-time error comes with it, as thrown.
+struct SeriesWritten {
+    SeriesWrite outcome;
+    std::exception_ptr newSeriesFailure;
+
+    bool operator==(SeriesWrite other) const { return outcome == other; }
 };
 
 // Writes the series file `fileName` (the series has rows): its three tables, the first
@@ -22,4 +34,4 @@ enum class SeriesWrite {
 // completed write starts a new series. A cancel, a closed progress window or a series changed
 // under the copy removes what was built and keeps the series. A failure does the same and goes
 // to the caller.
-[[nodiscard]] SeriesWrite ZapiszSerie(SeriesContext& context, const QString& fileName);
+[[nodiscard]] SeriesWritten ZapiszSerie(SeriesContext& context, const QString& fileName);

@@ -6,6 +6,8 @@
 #include "app/core/pasek.h"
 #include "platform/ui/form_ref.h"
 
+#include <QStringList>
+
 class SeriesWindow {
 public:
     virtual ~SeriesWindow() = default;
@@ -19,6 +21,11 @@ public:
     // Stores the weighings that wait for the store, which belong to the series; fails with the
     // engine's error while another program still holds the store's file.
     virtual void storeWaitingWeighings() = 0;
+    // Stores what waits for the store (an ended series to empty from it first) as soon as
+    // another program lets it go.
+    virtual void storeWaitingWhenFree() = 0;
+    // What waits for the store, each weighing named by its time, mass and unit.
+    virtual QStringList waitingWeighings() const = 0;
 };
 
 struct SeriesContext {

@@ -96,10 +96,11 @@ public:
     // The unstable-reading option as it stood when continuous transmission started.
     bool lastStable = false;
     void UnloadWykres() override;
-    void NowaSeria() override;
+    bool NowaSeria() override;
     void ShowFilm() override;
     void UnloadFilm() override;
     void RepaintWindow() override;
+    bool importWaitingFrames() override;
 
     // The link control of frmCustom, set by the load; its events arrive at the MSComm1_ handlers.
     CommControl* MSComm1 = nullptr;
@@ -188,6 +189,8 @@ public:
     void emptyChartReport() override;
     void RaportDoWykresu() override;
     void storeWaitingWeighings() override;
+    void storeWaitingWhenFree() override;
+    QStringList waitingWeighings() const override;
 
 protected:
     void Form_Load() override;

@@ -17,6 +17,7 @@
 #include "platform/core/line_end.h"
 #include "platform/core/locale_number.h"
 #include "platform/core/runtime_error.h"
+#include "platform/db/jet_error.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mouse_pointer.h"
@@ -53,10 +54,19 @@ void Glowna::Form_Load() {
                          .arg(kVersionMajor)
                          .arg(kVersionMinor)
                          .arg(kVersionRevision));
-    // A clean end leaves the store empty: weighings in it are a series the last run never ended.
-    const bool interrupted = Module1::HoldsWeighings(state.ProgramFolder);
-    if (!interrupted)
-        Module1::WyczyscTabele(state.ProgramFolder);
+    // A clean end leaves the store empty: weighings in it are a series the last run never ended,
+    // unless that run marked them as a series that had ended. A store another program holds
+    // now is emptied once it is free.
+    const bool interrupted = !Module1::HoldsEndedSeries(state.ProgramFolder) &&
+                             Module1::HoldsWeighings(state.ProgramFolder);
+    if (!interrupted) {
+        try {
+            Module1::EmptyEndedSeries(state, state.ProgramFolder);
+        } catch (const rt::RuntimeError& error) {
+            if (!db::isLocked(error))
+                throw;
+        }
+    }
 
     const QString connection = Module1::LiveConnectionText(state.ProgramFolder);
     const std::pair<db::DataControl*, QString> sources[] = {
@@ -76,6 +86,8 @@ void Glowna::Form_Load() {
     }
     if (interrupted)
         series().keepInterruptedSeries();
+    if (state.StoreToEmpty)
+        storeWaitingWhenFree();
     CycleSettings::LoadFirstCycleWindow(state, data.Adodc4);
     BindGrid(data.Adodc1);
     state.MasaFormat = ReadSetting(state, SettingKeys::kMasaFormat);
@@ -120,9 +132,7 @@ void Glowna::Form_Load() {
         if (error.number() == rt::kTypeMismatch)
             ui::MsgBox(state.Komunikaty[1] + where, ui::vbInformation, state.Komunikaty[46]);
         else
-            ui::MsgBox(QString::number(error.number()) + QStringLiteral("  ") +
-                           error.description() + where,
-                       ui::vbOKOnly);
+            ui::MsgBox(rt::errorText(error) + where, ui::vbOKOnly);
         unload();
         Program::End(1);
     }

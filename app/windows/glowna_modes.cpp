@@ -29,8 +29,15 @@ void Glowna::mnuCiagla_Click() {
     endsSilentlyOnError([&] { m_continuous->mnuCiagla_Click(); });
 }
 
-void Glowna::NowaSeria() {
+bool Glowna::NowaSeria() {
+    if (bolOldFile && !series().storedIntoOpenedFile())
+        return false;
     series().startNewSeries();
+    return true;
+}
+
+bool Glowna::importWaitingFrames() {
+    return m_continuous->importWaitingFrames();
 }
 
 void Glowna::ShowFilm() {

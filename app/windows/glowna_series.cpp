@@ -20,6 +20,14 @@ void Glowna::storeWaitingWeighings() {
         db::raiseJet(db::JetFailure::Locked);
 }
 
+void Glowna::storeWaitingWhenFree() {
+    m_frames->storeWaitingWeighings();
+}
+
+QStringList Glowna::waitingWeighings() const {
+    return m_continuous->waitingFrames() + m_frames->waitingWeighings();
+}
+
 void Glowna::mnunowa_Click() {
     series().mnunowa_Click();
 }
@@ -33,5 +41,5 @@ void Glowna::mnuzapisz_Click() {
 }
 
 bool Glowna::saveSeries() {
-    return letsTheSeriesGo(series().mnuzapisz_Click());
+    return seriesMayEnd(series().mnuzapisz_Click());
 }

@@ -44,7 +44,8 @@ void Glowna::Form_Unload(int& Cancel) {
             ? series().saveFirst()
             : ui::MsgBox(state.Komunikaty[kEndProgramQuestion], ui::vbYesNo | ui::vbExclamation,
                          state.Komunikaty[message::kWarningTitle]) == ui::vbYes;
-    if (!goOn) {
+    // Whatever the answers, an opened series file that stays keeps the weighings waiting for it.
+    if (!goOn || (bolOldFile && !series().storedIntoOpenedFile())) {
         Cancel = 1;
         return;
     }
@@ -58,7 +59,7 @@ void Glowna::closeDown() {
     ProgramState& state = m_program.state;
     ui::setMousePointer(ui::vbHourglass);
     state.LicznikKompaktowan = 0;
-    showingErrors([&] { Module1::WyczyscTabele(state.ProgramFolder); });
+    showingErrors([&] { Module1::EmptyEndedSeries(state, state.ProgramFolder); });
     showingErrors([&] { MSComm1->setCommOpen(false); });
     disconnect(MSComm1, nullptr, this, nullptr);
     MSComm1 = nullptr;

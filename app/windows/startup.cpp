@@ -20,7 +20,7 @@ constexpr int kInternalError = 51;
 // A failure while the start window or the main window is built: reported, and no window is left
 // half built.
 [[noreturn]] void failedStart(Program& program, int number, const QString& description) {
-    ui::MsgBox(QString::number(number) + QStringLiteral("  ") + description, ui::vbCritical);
+    ui::MsgBox(rt::errorText(number, description), ui::vbCritical);
     program.glowna.unload();
     program.startowa.unload();
     Program::End(1);

@@ -43,6 +43,14 @@ QString defaultDescription(int number) {
     return QString::fromLatin1(found->second);
 }
 
+QString errorText(int number, const QString& description) {
+    return QString::number(number) + QStringLiteral("  ") + description;
+}
+
+QString errorText(const RuntimeError& error) {
+    return errorText(error.number(), error.description());
+}
+
 void raise(int number, const QString& description, const QString& source) {
     throw RuntimeError(number, description.isEmpty() ? defaultDescription(number) : description,
                        source);

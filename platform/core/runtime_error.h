@@ -47,6 +47,10 @@ private:
 // object-defined error" for a number it has no text for.
 QString defaultDescription(int number);
 
+// How a box states an error: its number, two blanks and its description.
+QString errorText(int number, const QString& description);
+QString errorText(const RuntimeError& error);
+
 // Throws the error with the given description, or the run time's own when none is given.
 [[noreturn]] void raise(int number, const QString& description = {}, const QString& source = {});
 

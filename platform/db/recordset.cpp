@@ -1,5 +1,6 @@
 #include "platform/db/recordset.h"
 
+#include "platform/core/ignoring_errors.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/database_file.h"
@@ -17,7 +18,16 @@ namespace {
 constexpr int kBlockRows = 64;
 constexpr std::size_t kCachedBlocks = 4;
 
+std::function<void()>& afterWrite() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
+
+void setAfterWriteForTests(std::function<void()> hook) {
+    afterWrite() = std::move(hook);
+}
 
 Recordset::~Recordset() = default;
 
@@ -409,10 +419,16 @@ void Recordset::updateRow(qlonglong rowid, const Edit& edit) {
 template <typename Write> void Recordset::writeOwn(Write&& write) {
     const DatabaseFile::ChangeStamp before = m_file->changeStamp();
     write();
-    const DatabaseFile::ChangeStamp after = m_file->changeStamp();
+    // A copy, so a hook replaced while it runs is not called half-gone.
+    if (const std::function<void()> hook = afterWrite())
+        hook();
+    // The write is in the file now: a stamp that cannot be read (another program took the file
+    // meanwhile) must not make it look refused, and only costs a full read at the next Requery.
+    std::optional<DatabaseFile::ChangeStamp> after;
+    rt::ignoringErrors([&] { after = m_file->changeStamp(); });
     // A write that waited for another program's commits starts from them: they came after
     // the check before it, and the data version tells.
-    if (before == m_stamp && after.dataVersion == before.dataVersion)
+    if (after && before == m_stamp && after->dataVersion == before.dataVersion)
         m_stamp = after;
     else
         m_stamp.reset();

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,10 @@
 namespace db {
 
 class Connection;
+
+// Runs after each write of a recordset has reached the file, before the recordset looks where
+// the file stands; for tests that let another program take the file at that moment.
+void setAfterWriteForTests(std::function<void()> hook);
 
 enum CursorLocation { adUseServer = 2, adUseClient = 3 };
 enum CursorType { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };

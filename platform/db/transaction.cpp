@@ -38,4 +38,14 @@ void Transaction::Commit() {
     m_open = false;
 }
 
+bool WritableNow(const std::shared_ptr<DatabaseFile>& file) {
+    if (sqlite3_get_autocommit(file->handle()) == 0)
+        return true;
+    bool began = false;
+    file->withoutWaiting([&] { began = run(*file, "BEGIN IMMEDIATE") == SQLITE_OK; });
+    if (began)
+        run(*file, "ROLLBACK");
+    return began;
+}
+
 } // namespace db

@@ -23,4 +23,8 @@ private:
     bool m_open = false;
 };
 
+// Tells whether a write could begin on the file now, without waiting for another program that
+// holds it.
+bool WritableNow(const std::shared_ptr<DatabaseFile>& file);
+
 } // namespace db

@@ -25,6 +25,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
+
 namespace test {
 
 class MainControlsForm : public ui::Form {
@@ -91,14 +93,22 @@ public:
         calls << "saveSeries";
         return saveWorks;
     }
-    void NowaSeria() override { calls << "NowaSeria"; }
+    bool NowaSeria() override {
+        calls << "NowaSeria";
+        return true;
+    }
     void ShowFilm() override { calls << "ShowFilm"; }
     void UnloadFilm() override { calls << "UnloadFilm"; }
     void RepaintWindow() override {}
+    void storeWaitingWhenFree() override { calls << "storeWaitingWhenFree"; }
+    bool importWaitingFrames() override { return importing ? importing() : true; }
 
     bool logOpen = false;
     bool saveWorks = true;
     QStringList calls;
+    // What importing the frames waiting for the store does, as the main window's continuous
+    // transmission would.
+    std::function<bool()> importing;
 };
 
 // One stored weighing as read back from table pomiary.

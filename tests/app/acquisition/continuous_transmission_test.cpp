@@ -3,6 +3,7 @@
 #include "app/acquisition/frame_processor.h"
 #include "app/acquisition/link_commands.h"
 #include "app/core/comm_control.h"
+#include "app/core/live_store.h"
 #include "app/core/pasek.h"
 #include "platform/core/clock.h"
 #include "platform/core/timestamp.h"
@@ -12,6 +13,7 @@
 #include "tests/app/acquisition/acquisition_fixture.h"
 #include "tests/support/controls_registration.h"
 #include "tests/support/loopback_peer.h"
+#include "tests/support/outside_program.h"
 #include "tests/support/wait.h"
 
 #include <QTcpSocket>
@@ -174,6 +176,38 @@ TEST_F(ContinuousTransmissionTest, AFailedRowStopsTheImportAndNoFrameIsWrittenTw
     EXPECT_EQ(lpAndLpTekst(), (std::vector<std::pair<int, QString>>{
                                   {1, "1"}, {2, "2"}, {3, "4"}, {4, "5"}}));
     EXPECT_TRUE(f.state.BuforRamek.isEmpty());
+}
+
+// Another program holds the store when the import runs: no frame is passed over. The frames
+// stay buffered, count as the series, and the user is told which weighings wait; once the store
+// is free they are imported whole, each once.
+TEST_F(ContinuousTransmissionTest, FramesTheHeldStoreRefusesStayBufferedAndAreImportedWholeLater) {
+    f.state.Komunikaty[39] = "Czekaja:";
+    buffer(kThreeWeighings);
+    const QString buffered = f.state.BuforRamek;
+    test::OutsideSession other(f.folder.filePath("dane.mdb"));
+    other.run("BEGIN EXCLUSIVE;");
+    dialogs->answerMessageBox(ui::vbOK);
+
+    transmission.DodajPomiary();
+
+    EXPECT_TRUE(f.storedRows().empty());
+    EXPECT_EQ(f.state.BuforRamek, buffered);
+    EXPECT_TRUE(Module1::HoldsSeries(f.state, f.data));
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    const QString told = dialogs->shown()[0].text;
+    EXPECT_EQ(told, "Czekaja:\r\n10:00:06  100.0012 g; 10:00:07  100.0034 g; 10:00:08  "
+                    "100.0056 g\r\n-2147467259  Could not update; currently locked.");
+    EXPECT_FALSE(pasek.isLoaded());
+    EXPECT_FALSE(transmission.importWaitingFrames()) << "the store is still held";
+    EXPECT_FALSE(pasek.isLoaded());
+
+    other.run("COMMIT;");
+    EXPECT_TRUE(transmission.importWaitingFrames());
+    EXPECT_EQ(lpAndLpTekst(), (std::vector<std::pair<int, QString>>{{1, "2"}, {2, "3"}, {3, "4"}}));
+    EXPECT_TRUE(f.state.BuforRamek.isEmpty());
+    EXPECT_FALSE(f.state.FramesWaitForStore);
+    EXPECT_EQ(dialogs->shown().size(), 1u);
 }
 
 TEST_F(ContinuousTransmissionTest, StartingDisablesTheFileCommandsAndAsksForFrames) {

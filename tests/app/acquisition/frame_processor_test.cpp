@@ -1,5 +1,6 @@
 #include "app/acquisition/frame_processor.h"
 
+#include "app/core/live_store.h"
 #include "platform/core/timestamp.h"
 #include "platform/core/user_locale.h"
 #include "platform/db/recordset.h"
@@ -9,6 +10,8 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/outside_program.h"
 #include "tests/support/wait.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -452,6 +455,57 @@ TEST_F(FrameProcessorTest,
     EXPECT_EQ(f.labels.caption(StatisticsLabel::lblLiczba), "6");
     EXPECT_TRUE(f.state.WaitingWeighings.empty());
     EXPECT_EQ(dialogs->shown().size(), 1u);
+}
+
+// A file opened while another program writes to it keeps its rollback journal, and a program
+// that then takes it keeps this one from even reading it. A weighing whose row reached the file
+// just before that is stored: it does not wait for the store, and once the file is free it is
+// in the file once.
+TEST_F(FrameProcessorTest, ARowInTheFileBeforeAnotherProgramTakesItIsNotStoredAgain) {
+    const QString path = f.folder.filePath("seria.ser");
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("POMIAR_STORE_TEMPLATE"), path));
+    test::OutsideSession other(path);
+    other.run("BEGIN IMMEDIATE;");
+    for (db::DataControl* control : {&f.data.Adodc1, &f.data.Adodc2, &f.data.Adodc3}) {
+        control->setConnectionString(Module1::ConnectionText(path));
+        control->Refresh();
+    }
+    other.run("COMMIT;");
+    bool taken = false;
+    db::setAfterWriteForTests([&] {
+        if (!taken)
+            other.run("BEGIN EXCLUSIVE;");
+        taken = true;
+    });
+    dialogs->answerMessageBox(ui::vbOK);
+    receive("1 g\r\n");
+    db::setAfterWriteForTests({});
+    ASSERT_TRUE(taken);
+    other.run("COMMIT;");
+
+    ASSERT_TRUE(test::waitUntil([&] { return f.state.WaitingWeighings.empty(); }, 20000));
+    test::pumpFor(600);
+    EXPECT_EQ(test::outsideSql(path, "SELECT group_concat(Masa, ' ') FROM pomiary;"), "1.0");
+    EXPECT_EQ(f.state.Wartosci.items(), std::vector<double>({1.0}));
+}
+
+// Frames of continuous transmission that wait for the store came first: a weighing that comes
+// meanwhile waits behind them and is stored once they are in, tried again without a new frame.
+TEST_F(FrameProcessorTest, AWeighingWaitsBehindBufferedFramesThatWaitForTheStore) {
+    f.state.FramesWaitForStore = true;
+    bool free = false;
+    f.window.importing = [&] {
+        f.state.FramesWaitForStore = !free;
+        return free;
+    };
+    receive("1 g\r\n");
+    EXPECT_TRUE(f.storedRows().empty());
+    EXPECT_EQ(f.state.WaitingWeighings.size(), 1u);
+
+    free = true;
+    ASSERT_TRUE(test::waitUntil([&] { return f.storedRows().size() == 1; }, 10000));
+    EXPECT_TRUE(f.state.WaitingWeighings.empty());
+    EXPECT_TRUE(dialogs->shown().empty());
 }
 
 TEST_F(FrameProcessorTest, AFieldValueTheTableRefusesIsLeftOutAndTheWeighingStored) {

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "tests/app/core/store_fixture.h"
+#include "tests/support/outside_program.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,39 @@ TEST_F(LiveStoreTest, ANewSeriesReturnsTheControlsToTheLiveStoreAndResetsTheSeri
     EXPECT_EQ(state.CzasStartu, 0);
     EXPECT_EQ(statistics.calls, QStringList({"WyczyscStatystyki"}));
     EXPECT_EQ(state.Wartosci.items(), std::vector<double>({0.0}));
+}
+
+// A new series while another program holds the store starts all the same and says why the
+// store still holds the ended rows; they are no series meanwhile, a mark beside the store tells
+// the next run so, and the store is emptied once free, whatever file the grid works on by then.
+TEST_F(LiveStoreTest, ANewSeriesStartsWhileAnotherProgramHoldsTheStoreAndEmptiesItOnceFree) {
+    state.ProgramFolder = folder.path();
+    state.CzasStartu = 46000.5;
+    state.WaitingWeighings.push_back({"3 g\r\n", {}, 0, 3.0, "g"});
+    test::OutsideSession other(folder.filePath("dane.mdb"));
+    other.run("BEGIN EXCLUSIVE;");
+
+    EXPECT_THROW(Module1::NowaSeria(store), rt::RuntimeError);
+
+    EXPECT_TRUE(state.StoreToEmpty);
+    EXPECT_TRUE(Module1::HoldsEndedSeries(folder.path()));
+    EXPECT_FALSE(Module1::HoldsSeries(state, controls));
+    EXPECT_EQ(state.CzasStartu, 0);
+    EXPECT_EQ(state.Wartosci.items(), std::vector<double>({0.0}));
+    EXPECT_FALSE(Module1::ReadyForNewRows(state, controls));
+    const QString series = makeSeriesFile("a.ser", {5.0});
+    Module1::OtworzBaze(store, series);
+    EXPECT_TRUE(Module1::HoldsSeries(state, controls));
+    EXPECT_TRUE(Module1::ReadyForNewRows(state, controls)) << "the series file takes rows";
+    EXPECT_EQ(rowsOf("dane.mdb"), 2);
+
+    other.run("COMMIT;");
+    EXPECT_TRUE(Module1::ReadyForNewRows(state, controls));
+    EXPECT_FALSE(state.StoreToEmpty);
+    EXPECT_FALSE(Module1::HoldsEndedSeries(folder.path()));
+    EXPECT_EQ(rowsOf("dane.mdb"), 0);
+    EXPECT_EQ(rowsOf("dane.mdb", "raport"), 0);
+    EXPECT_EQ(controls.Adodc1.recordset()->RecordCount(), 1);
 }
 
 TEST_F(LiveStoreTest, ANewSeriesWithNoCycleWindowsLeavesTheCycleControlAlone) {

@@ -31,7 +31,7 @@ TEST(LoadKomunikaty, AFreshLanguageFileReceivesEveryBuiltInMessageAsStored) {
     LoadKomunikaty(program.state);
 
     QStringList expectedKeys;
-    for (int n = 0; n <= 36; ++n)
+    for (int n = 0; n <= 39; ++n)
         expectedKeys.append(QStringLiteral("MSG_") + QString::number(n));
     for (int n = 45; n <= 49; ++n)
         expectedKeys.append(QStringLiteral("MSG_") + QString::number(n));
@@ -59,7 +59,7 @@ TEST(LoadKomunikaty, TheTableHoldsTheTextsWithLineBreaksAndLeavesTheOtherEntries
     EXPECT_EQ(table[21], u"Bład numer: ");
     EXPECT_EQ(table[32], u"Kliknij dwukrotnie pomiar aby dodac opis.");
     EXPECT_EQ(table[46], u"Bład");
-    for (const int n : {37, 40, 44, 50})
+    for (const int n : {40, 44, 50})
         EXPECT_EQ(table[n], u"") << n;
 }
 

@@ -20,7 +20,7 @@ std::array<QString, kKomunikatyCount> builtInTable() {
 }
 
 bool hasBuiltInText(std::size_t n) {
-    return n <= 36 || (n >= 45 && n <= 49);
+    return n <= 39 || (n >= 45 && n <= 49);
 }
 
 class SuppliedLanguageFile : public ::testing::TestWithParam<const char*> {

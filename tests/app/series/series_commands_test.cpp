@@ -57,7 +57,7 @@ TEST_F(SeriesCommandsTest, SaveAsSeriesFileThenOpenBringsBackTheRowsTheReportAnd
     addReport("dane.mdb", "raport kalibracji");
 
     dialogs->answerFileDialog(folder.filePath("seria.ser"));
-    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::Saved);
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::SavedSeriesMayEnd);
 
     ASSERT_EQ(fileDialogs().size(), 1u);
     const ui::FileDialogRequest save = fileDialogs()[0].file;
@@ -164,7 +164,7 @@ TEST_F(SeriesCommandsTest, ACsvSaveCutShortByAFullDiskFailsNamingTheFileAndKeeps
             const test::FullDiskForFiles full(8192);
             outcome = commands.mnuzapisz_Click();
         }
-        EXPECT_EQ(outcome, SaveOutcome::Failed) << c.file;
+        EXPECT_EQ(outcome, SaveOutcome::SeriesStaysNotSaved) << c.file;
         ASSERT_FALSE(boxes().empty()) << c.file;
         EXPECT_EQ(boxes().back().style, ui::vbCritical) << c.file;
         EXPECT_TRUE(boxes().back().text.contains("Disk full: ") &&
@@ -244,7 +244,7 @@ TEST_F(SeriesCommandsTest, ASeriesFileAnotherProgramHasOpenIsSavedOverInPlaceUnl
         dialogs->answerFileDialog(path);
         dialogs->answerMessageBox(ui::vbOK);
 
-        EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::Failed);
+        EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::SeriesStaysNotSaved);
 
         ASSERT_EQ(boxes().size(), shown + 1);
         EXPECT_EQ(boxes().back().text,
@@ -294,10 +294,10 @@ TEST_F(SeriesCommandsTest, FastExportTwiceGivesOneHeaderBothSeriesAndANewSeriesE
     state.FastExportEnabled = true;
     state.FastExportFileName = "Szybki";
     weigh({{1.0}, {2.0}});
-    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::Saved);
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::SavedSeriesMayEnd);
     EXPECT_EQ(gridRows(), 0);
     weigh({{3.0}});
-    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::Saved);
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::SavedSeriesMayEnd);
 
     const QByteArray written = folder.read("Szybki.csv");
     EXPECT_EQ(written.count("Lp;data"), 1);
@@ -435,6 +435,42 @@ TEST_F(SeriesCommandsTest, OnlyASaveDoneOrDroppedByTheUserLetsTheSeriesGo) {
             Module1::NowaSeria(store);
         }
     }
+}
+
+// Another program holds the live store while a Save writes its file. The file holds every row,
+// so the save is done and says where, and why the store still holds the rows: they are no
+// series any more, and a second Save writes nothing. Once the store is free it is emptied.
+TEST_F(SeriesCommandsTest, ASaveWhoseFileIsWrittenIsDoneEvenWhenTheStoreCannotBeEmptied) {
+    weigh({{1.0}, {2.0}});
+    test::OutsideSession other(folder.filePath("dane.mdb"));
+    other.run("BEGIN EXCLUSIVE;");
+    dialogs->answerFileDialog(folder.filePath("seria.ser"));
+    dialogs->answerMessageBox(ui::vbOK);
+
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::SavedSeriesMayEnd);
+
+    EXPECT_EQ(test::outsideSql(folder.filePath("seria.ser"),
+                               "select group_concat(Masa, ' ') from Pomiary;"),
+              "1.0 2.0");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text,
+              "Pomiary zapisano w pliku:\r\n" +
+                  QDir::toNativeSeparators(folder.filePath("seria.ser")) +
+                  "\r\nBazy danych programu nie mozna było oproznic; program oprozni ja, gdy "
+                  "inny program ja zwolni.\r\n-2147467259  Could not update; currently locked.");
+    EXPECT_EQ(boxes()[0].style, 48);
+    EXPECT_EQ(boxes()[0].title, "Uwaga");
+    EXPECT_FALSE(commands.hasRows());
+    EXPECT_EQ(commands.mnuzapisz_Click(), SaveOutcome::UnsavedSeriesMayEnd);
+    EXPECT_EQ(fileDialogs().size(), 1u);
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+
+    EXPECT_EQ(seriesWindow.calls, QStringList{"storeWaitingWhenFree"});
+    EXPECT_EQ(rowsOf("dane.mdb"), 2);
+    other.run("COMMIT;");
+    EXPECT_TRUE(Module1::ReadyForNewRows(state, controls));
+    EXPECT_EQ(rowsOf("dane.mdb"), 0);
+    EXPECT_EQ(gridRows(), 0);
 }
 
 // A file ended hard while it was open leaves its log beside it. A new series saved under its

@@ -236,7 +236,7 @@ TEST_F(SeriesFileTest, AWeighingAnotherProgramAddedIsWrittenOrKept) {
         else
             addOutside();
 
-        const SeriesWrite written = ZapiszSerie(context, target());
+        const SeriesWrite written = ZapiszSerie(context, target()).outcome;
 
         const QString inFile =
             folder.exists("seria.ser")

@@ -22,6 +22,8 @@ public:
         if (storing)
             storing();
     }
+    void storeWaitingWhenFree() override { calls << "storeWaitingWhenFree"; }
+    QStringList waitingWeighings() const override { return {}; }
     int repaints = 0;
     QStringList calls;
     // What storing the waiting weighings does, as the main window's frame processor would.

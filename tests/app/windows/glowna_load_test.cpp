@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,88 @@ TEST_F(GlownaLoadTest, AfterAHardEndTheNextStartKeepsTheInterruptedSeriesAsASeri
     EXPECT_EQ(masses(kept), kFortyMasses);
     EXPECT_EQ(masses(folder.filePath("nowa.ser")), "10.0");
     EXPECT_EQ(dialogs->pendingAnswers(), 0u);
+}
+
+// A run killed in the middle of a series, and another program holding the store at the next
+// start: the series is kept in its file all the same, and the start says so and why the store
+// still holds it. That run ends hard too before the store is free; the start after it empties
+// the store and writes no second file of the same rows.
+TEST_F(GlownaLoadTest, AnInterruptedSeriesIsKeptOnceWhileAnotherProgramHoldsTheStore) {
+    startFirstCopyWith(40);
+    killFirstCopy();
+    test::OutsideSession other(folder.filePath("dane.mdb"));
+    other.run("BEGIN EXCLUSIVE;");
+    {
+        test::ForkedCopy held([&](test::ForkedCopy& copy) {
+            Program second{folder.path()};
+            dialogs->answerMessageBox(ui::vbOK);
+            if (Module1::Main(second) != std::nullopt)
+                _exit(2);
+            QByteArray shown;
+            for (const auto& box : boxes())
+                shown += box.text.toUtf8() + "\n";
+            folder.write("boxes.txt", shown);
+            copy.tell(1);
+            copy.holdUntilKilled();
+        });
+        ASSERT_TRUE(held.heard().has_value());
+    }
+    ASSERT_EQ(seriesFiles().size(), 1u);
+    const QString kept = folder.filePath(seriesFiles()[0]);
+    EXPECT_EQ(masses(kept), kFortyMasses);
+    EXPECT_EQ(QString::fromUtf8(folder.read("boxes.txt")),
+              "Program nie został poprawnie zamkniety. Pomiary przerwanej serii zapisano w "
+              "pliku:\r\n" +
+                  QDir::toNativeSeparators(kept) +
+                  "\r\nBazy danych programu nie mozna było oproznic; program oprozni ja, gdy "
+                  "inny program ja zwolni.\r\n-2147467259  Could not update; currently "
+                  "locked.\n");
+    other.run("COMMIT;");
+
+    Program next{folder.path()};
+    ASSERT_EQ(Module1::Main(next), std::nullopt);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(seriesFiles(), QStringList{QFileInfo(kept).fileName()});
+    EXPECT_EQ(masses(folder.filePath("dane.mdb")), "");
+    EXPECT_EQ(next.glowna->data.Adodc1.recordset()->RecordCount(), 0);
+}
+
+// A run killed while it kept an interrupted series leaves the file it was building beside the
+// name it was to take, with its journal. The next start removes them and keeps the series once.
+TEST_F(GlownaLoadTest, AKeepCutShortByAHardEndIsRemovedAndTheSeriesKeptOnce) {
+    startFirstCopyWith(40);
+    killFirstCopy();
+    {
+        test::ForkedCopy keeping([&](test::ForkedCopy& copy) {
+            Program second{folder.path()};
+            QTimer watch;
+            watch.callOnTimeout([&] {
+                if (second.pasek.isLoaded()) {
+                    watch.stop();
+                    copy.tell(1);
+                    copy.awaitGoOn();
+                }
+            });
+            watch.start(0);
+            (void)Module1::Main(second);
+            _exit(2);
+        });
+        ASSERT_TRUE(keeping.heard().has_value());
+    }
+    const QStringList left = QDir(folder.path()).entryList({"Seria *"}, QDir::Files);
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    EXPECT_TRUE(left[1].endsWith("-journal")) << left.join(' ').toStdString();
+    EXPECT_TRUE(seriesFiles().isEmpty());
+
+    Program next{folder.path()};
+    dialogs->answerMessageBox(ui::vbOK);
+    ASSERT_EQ(Module1::Main(next), std::nullopt);
+
+    ASSERT_EQ(seriesFiles().size(), 1u);
+    EXPECT_EQ(QDir(folder.path()).entryList({"Seria *"}, QDir::Files), seriesFiles());
+    EXPECT_EQ(masses(folder.filePath(seriesFiles()[0])), kFortyMasses);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.startsWith("Program nie został poprawnie zamkniety."));
 }
 
 // A series that cannot be kept at the next start, the disk being full, stays in the store as

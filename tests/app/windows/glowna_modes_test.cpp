@@ -10,6 +10,7 @@
 #include "platform/ui/toolbar.h"
 #include "tests/app/windows/started_program.h"
 #include "tests/support/controls_registration.h"
+#include "tests/support/outside_program.h"
 #include "tests/support/simulated_balance.h"
 #include "tests/support/wait.h"
 
@@ -202,6 +203,38 @@ TEST_P(StreamingTest, TheStreamIsBufferedAndImportedWhenTheModeEnds) {
 INSTANTIATE_TEST_SUITE_P(Links, StreamingTest,
                          ::testing::Values(StreamCase{"Tcp", false}, StreamCase{"Serial", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Continuous transmission ended while another program holds the store: the capture waits and
+// the user is told; once the store is free every frame is stored once, in order, without the
+// mode being ended again.
+TEST_F(GlownaModesTest, AStreamEndedWhileAnotherProgramHoldsTheStoreIsStoredWholeOnceItIsFree) {
+    SimulatedBalance balance(0, {"--rate", "50"});
+    Glowna& glowna = start(balance);
+    ProgramState& state = started.program.state;
+    glowna.mnuCiagla_Click();
+    ASSERT_TRUE(test::waitUntil([&] { return state.BuforRamek.count("\r\n") >= 20; }, 10000));
+    test::OutsideSession other(started.folder.filePath("dane.mdb"));
+    other.run("BEGIN EXCLUSIVE;");
+    started.dialogs->answerMessageBox(ui::vbOK);
+    glowna.mnuCiagla_Click();
+
+    EXPECT_FALSE(state.TransmisjaCiagla);
+    EXPECT_TRUE(state.FramesWaitForStore);
+    EXPECT_EQ(started.rows().RecordCount(), 0);
+    ASSERT_EQ(started.dialogs->shown().size(), 1u);
+    EXPECT_TRUE(started.dialogs->shown()[0].text.startsWith(state.Komunikaty[39]));
+
+    other.run("COMMIT;");
+    ASSERT_TRUE(test::waitUntil([&] { return state.BuforRamek.isEmpty(); }, 20000));
+    test::pumpFor(600);
+    // Every frame but the acknowledgements of "C1" and "C0" is a weighing, stored once.
+    const auto rows = stored();
+    EXPECT_EQ(static_cast<int>(rows.size()), frames - 2);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i],
+                  std::make_tuple(static_cast<int>(i) + 1, QString::number(i + 2), QString("g")));
+    EXPECT_EQ(started.dialogs->shown().size(), 1u);
+}
 
 TEST_F(GlownaModesTest, LateAcknowledgementsOfAnEmptyModeAreNoWeighings) {
     SimulatedBalance balance(0, {"--reply-delay", "300", "--ack-suffix", " A"});

@@ -21,21 +21,8 @@ namespace {
 
 using Kind = ui::ScriptedDialogs::Kind;
 
-class GlownaShutdownTest : public test::LoopbackProgramFolderTest {
+class GlownaShutdownTest : public test::LoopbackProgramTest {
 protected:
-    Glowna& start() {
-        EXPECT_EQ(Module1::Main(program), std::nullopt);
-        EXPECT_TRUE(test::waitUntil([&] { return balance.hasPendingConnections(); }));
-        peer = balance.nextPendingConnection();
-        return program.glowna.get();
-    }
-    // The masses in table pomiary of a database file of the folder.
-    QVariantList massesIn(const QString& name) const {
-        db::Recordset rows;
-        rows.Open("pomiary",
-                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath(name));
-        return rows.RecordCount() == 0 ? QVariantList() : rows.GetRows(-1, {"Masa"}).first();
-    }
     int storedRows() const { return massesIn("dane.mdb").size(); }
     // Runs a command as the menu does, from an event the loop dispatches: the windows it
     // unloads go when that event is done, before the closing window compacts the store.
@@ -56,9 +43,6 @@ protected:
         EXPECT_EQ(storedRows(), 0);
         EXPECT_EQ(program.state.LicznikKompaktowan, 1);
     }
-
-    QTcpSocket* peer = nullptr;
-    Program program{folder.path()};
 };
 
 TEST_F(GlownaShutdownTest, WithAnEmptyGridTheCloseBoxAsksToEndAndNoKeepsTheProgramRunning) {

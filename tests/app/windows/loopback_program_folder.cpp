@@ -1,8 +1,10 @@
 #include "tests/app/windows/loopback_program_folder.h"
 
+#include "app/windows/startup.h"
 #include "platform/db/recordset.h"
 #include "tests/support/controls_registration.h"
 #include "tests/support/program_folder_copy.h"
+#include "tests/support/wait.h"
 
 namespace test {
 
@@ -30,6 +32,19 @@ void LoopbackProgramFolderTest::weigh(Glowna& glowna, int count) {
 
 std::vector<ui::ScriptedDialogs::Shown> LoopbackProgramFolderTest::boxes() const {
     return dialogs->shown(ui::ScriptedDialogs::Kind::MessageBox);
+}
+
+Glowna& LoopbackProgramTest::start() {
+    EXPECT_EQ(Module1::Main(program), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return balance.hasPendingConnections(); }));
+    peer = balance.nextPendingConnection();
+    return program.glowna.get();
+}
+
+QVariantList LoopbackProgramTest::massesIn(const QString& name) const {
+    db::Recordset rows;
+    rows.Open("pomiary", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.filePath(name));
+    return rows.RecordCount() == 0 ? QVariantList() : rows.GetRows(-1, {"Masa"}).first();
 }
 
 } // namespace test
