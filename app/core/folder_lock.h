@@ -14,7 +14,7 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     // Takes the folder's lock; false when another running copy holds it. Fails with a
-    // path/file access error (75) naming the lock file when that cannot be opened.
+    // path/file access error (75) naming the lock file when that cannot be opened or locked.
     [[nodiscard]] bool take(const QString& programFolder);
 
 private:

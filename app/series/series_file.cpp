@@ -342,7 +342,7 @@ private:
     ProgramState& m_state;
     db::DataControl& m_source;
     QString m_file;
-    QString m_built = rt::NameBeside(m_file);
+    QString m_built = rt::NameBeside(db::FileBehindName(m_file));
     std::unique_ptr<dao::Database> m_database;
     std::unique_ptr<PomiaryTable> m_pomiary;
     std::vector<QMetaObject::Connection> m_watches;

@@ -9,8 +9,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -63,6 +67,38 @@ std::map<FileIdentity, std::weak_ptr<DatabaseFile>>& openFiles() {
     return files;
 }
 
+// The program's mark on a file its shared connection works on: a descriptor holding a shared
+// flock, which another copy of the program tests before it rewrites the file. An flock never
+// touches the engine's POSIX locks; the descriptor is opened before the connection and closed
+// after it, because closing any descriptor of a file drops those. No mark when the file cannot
+// be read so.
+int takeMark(const QString& path, const FileIdentity& identity) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || FileIdentity{opened.st_dev, opened.st_ino} != identity ||
+        ::flock(fd, LOCK_SH) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether another process holds the program's mark on the file. Only called while no connection
+// of this process has the file open, so the descriptor opened here may be closed again.
+bool markedElsewhere(const QString& path, const FileIdentity& identity) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened {};
+    const bool marked = ::fstat(fd, &opened) == 0 &&
+                        FileIdentity{opened.st_dev, opened.st_ino} == identity &&
+                        ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return marked;
+}
+
 } // namespace
 
 DatabaseFile::DatabaseFile(QString path, sqlite3* db)
@@ -75,6 +111,8 @@ DatabaseFile::~DatabaseFile() {
     if (m_logWhileOpen)
         switchJournal("DELETE");
     sqlite3_close_v2(m_db);
+    if (m_mark >= 0)
+        ::close(m_mark);
 }
 
 bool DatabaseFile::switchJournal(const char* mode) {
@@ -136,7 +174,16 @@ std::shared_ptr<DatabaseFile> DatabaseFile::open(const QString& path, Use use) {
         if (auto shared = openFiles()[identity].lock())
             return shared;
     }
-    auto file = connect(path, SQLITE_OPEN_READWRITE);
+    const int mark = use == Use::Shared ? takeMark(path, identity) : -1;
+    std::shared_ptr<DatabaseFile> file;
+    try {
+        file = connect(path, SQLITE_OPEN_READWRITE);
+    } catch (...) {
+        if (mark >= 0)
+            ::close(mark);
+        throw;
+    }
+    file->m_mark = mark;
     file->requireMark();
     if (use == Use::Shared) {
         // While this process works on a file it commits to a write-ahead log: a commit then
@@ -147,12 +194,15 @@ std::shared_ptr<DatabaseFile> DatabaseFile::open(const QString& path, Use use) {
     return file;
 }
 
-bool DatabaseFile::openInThisProcess(const QString& path) {
+bool DatabaseFile::workedOnByTheProgram(const QString& path) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    const auto shared = openFiles().find({status.st_dev, status.st_ino});
-    return shared != openFiles().end() && !shared->second.expired();
+    const FileIdentity identity{status.st_dev, status.st_ino};
+    const auto shared = openFiles().find(identity);
+    if (shared != openFiles().end() && !shared->second.expired())
+        return true;
+    return markedElsewhere(path, identity);
 }
 
 std::shared_ptr<DatabaseFile> DatabaseFile::openWithoutWaiting(const QString& path) {

@@ -39,8 +39,9 @@ public:
     // Creates a new, empty database file; fails when the file exists.
     static std::shared_ptr<DatabaseFile> create(const QString& path);
 
-    // Tells whether this process works on the file: its shared connection is open.
-    static bool openInThisProcess(const QString& path);
+    // Tells whether the program works on the file: the shared connection of this process or of
+    // another copy of the program has it open. Other programs on the file do not count.
+    static bool workedOnByTheProgram(const QString& path);
 
     ~DatabaseFile();
     DatabaseFile(const DatabaseFile&) = delete;
@@ -92,6 +93,8 @@ private:
     QString m_path;
     sqlite3* m_db;
     bool m_logWhileOpen = false;
+    // The descriptor of the program's mark on the file, for a shared connection.
+    int m_mark = -1;
     long long m_rewrites = 0;
     std::unique_ptr<AggregateCache> m_aggregates;
     // Prepared once: the stamp is read after every write of a recordset.

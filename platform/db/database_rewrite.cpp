@@ -26,17 +26,11 @@ void removeLogs(const QString& path) {
         rt::RemoveFile(path + QLatin1String(suffix));
 }
 
-// The name a file is made or replaced under: a symbolic link is followed to the name it points
-// at, so the link stays a link.
-QString fileBehindName(const QString& path) {
-    const QFileInfo name(path);
-    return name.isSymLink() ? name.symLinkTarget() : path;
-}
-
-// Runs a step of a rewrite of `path`. A file this process works on is in use, as is one whose
-// engine answers busy: another program is inside a transaction on it.
+// Runs a step of a rewrite of `path`. A file the program works on (in this process or another
+// copy) is in use, as is one whose engine answers busy: another program is inside a transaction
+// on it.
 template <typename Step> auto rewriting(const QString& path, Step step) {
-    if (DatabaseFile::openInThisProcess(path))
+    if (DatabaseFile::workedOnByTheProgram(path))
         raiseJet(JetFailure::FileInUse, path);
     try {
         return step();
@@ -95,7 +89,7 @@ bool backUpInto(const QString& built, const QString& path) {
 void replaceWhole(const QString& built, const QString& path) {
     if (!rt::SyncFile(built))
         rt::raise(rt::kPathFileAccessError, {}, built);
-    const QString target = fileBehindName(path);
+    const QString target = FileBehindName(path);
     if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) !=
         0)
         rt::raise(rt::kPathFileAccessError, {}, path);
@@ -103,6 +97,11 @@ void replaceWhole(const QString& built, const QString& path) {
 }
 
 } // namespace
+
+QString FileBehindName(const QString& path) {
+    const QFileInfo name(path);
+    return name.isSymLink() ? name.symLinkTarget() : path;
+}
 
 void RewriteDatabaseFile(const QString& built, const QString& path) {
     if (!QFileInfo::exists(path)) {
@@ -138,7 +137,7 @@ void CompactDatabaseFile(const QString& path) {
 }
 
 void PlaceUnderNewName(const QString& built, const QString& path) {
-    const QString target = fileBehindName(path);
+    const QString target = FileBehindName(path);
     if (!rt::SyncFile(built))
         rt::raise(rt::kPathFileAccessError, {}, built);
     // A log beside a name without a file belongs to a file that is gone; the engine would play

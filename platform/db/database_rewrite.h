@@ -11,6 +11,11 @@
 
 namespace db {
 
+// The name a file is made or replaced under: a symbolic link is followed to the name it points
+// at, so the link stays a link. A scratch file for that name belongs beside it, on its file
+// system.
+QString FileBehindName(const QString& path);
+
 // Puts the content of the complete database file `built` (ours alone, beside `path`) at `path`
 // and removes `built`. A database file at `path` is rewritten in place by the engine's backup;
 // a symbolic link is written through. A file there that is no database (one the user chose to
@@ -20,8 +25,9 @@ namespace db {
 // disk; with "already exists" when a file appears at a free name during the call.
 void RewriteDatabaseFile(const QString& built, const QString& path);
 
-// Tells whether RewriteDatabaseFile may take `path` now: the file has a write bit, this process
-// does not work on it, and no other program is inside a transaction on it. A file that is no
+// Tells whether RewriteDatabaseFile may take `path` now: the file has a write bit, the program
+// does not work on it (in this process or another copy), and no other program is inside a
+// transaction on it. A file that is no
 // database is free when it has a write bit.
 bool FreeToRewrite(const QString& path);
 

@@ -1,7 +1,6 @@
 #include "platform/db/jet_engine.h"
 
 #include "platform/core/ignoring_errors.h"
-#include "platform/core/whole_file.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/database_file.h"
 #include "platform/db/database_rewrite.h"
@@ -21,9 +20,10 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
     const auto file = db::DatabaseFile::openWithoutWaiting(source);
     file->requireMark();
 
-    // The copy is written under a scratch name and takes the target's name when complete, so
-    // the target never exists half written.
-    const QString scratch = rt::NameBeside(target);
+    // The copy is written under a scratch name of its own and takes the target's name when
+    // complete, so the target never exists half written; one a hard end left goes first.
+    const QString scratch = target + QStringLiteral(".compacting");
+    db::RemoveDatabaseFile(scratch);
     try {
         // The copy takes the source's sync setting; it is synced once, whole, before the rename.
         file->exec(QStringLiteral("PRAGMA synchronous = OFF"));

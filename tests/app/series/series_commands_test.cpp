@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -116,26 +117,44 @@ TEST_F(SeriesCommandsTest, SavingOntoTheOpenSeriesFileWritesNothingAndSaysNothin
     EXPECT_TRUE(boxes().empty());
 }
 
+// In use: a series file this copy or another copy of the program works on, a CSV file another
+// process has open; and a file without a write bit.
 TEST_F(SeriesCommandsTest, AFileInUseOrReadOnlyIsNotReplacedAndSaysSo) {
     weigh({{1.0}});
     const QString held = makeSeriesFile("uzywana.ser", {5.0});
     const auto inUse = db::DatabaseFile::open(held);
+    const QString elsewhere = makeSeriesFile("kopii.ser", {6.0, 7.0});
+    test::ForkedCopy otherCopy([&](test::ForkedCopy& copy) {
+        const auto worked = db::DatabaseFile::open(elsewhere);
+        copy.tell(1);
+        copy.holdUntilKilled();
+    });
+    ASSERT_EQ(otherCopy.heard(), std::optional<char>(1));
     folder.write("chroniony.csv", "keep\r\n");
     QFile::setPermissions(folder.filePath("chroniony.csv"), QFile::ReadOwner | QFile::ReadUser);
+    folder.write("otwarty.csv", "open\r\n");
+    QProcess reader;
+    reader.setStandardInputFile(folder.filePath("otwarty.csv"));
+    reader.start("sleep", {"60"});
+    ASSERT_TRUE(reader.waitForStarted());
 
-    for (const char* name : {"uzywana.ser", "chroniony.csv"}) {
+    for (const char* name : {"uzywana.ser", "kopii.ser", "chroniony.csv", "otwarty.csv"}) {
         dialogs->answerMessageBox(ui::vbOK);
         saveAs(name);
     }
+    reader.kill();
+    reader.waitForFinished();
 
-    ASSERT_EQ(boxes().size(), 2u);
+    ASSERT_EQ(boxes().size(), 4u);
     for (const Shown& box : boxes()) {
         EXPECT_EQ(box.text, "Wybrany plik jest aktualnie uzywany!\r\nWybierz inny plik.");
         EXPECT_EQ(box.style, 16);
         EXPECT_EQ(box.title, "Bład");
     }
     EXPECT_EQ(folder.read("chroniony.csv"), "keep\r\n");
+    EXPECT_EQ(folder.read("otwarty.csv"), "open\r\n");
     EXPECT_EQ(rowsOf("uzywana.ser"), 1);
+    EXPECT_EQ(test::outsideSql(elsewhere, "select group_concat(Masa) from Pomiary;"), "6.0,7.0");
     EXPECT_EQ(gridRows(), 1);
 }
 
