@@ -11,8 +11,10 @@
 #include "platform/core/ignoring_errors.h"
 #include "platform/core/pump_messages.h"
 #include "platform/db/connection_text.h"
+#include "platform/db/database_file.h"
 #include "platform/db/database_rewrite.h"
 #include "platform/db/jet_error.h"
+#include "platform/db/other_processes.h"
 #include "platform/db/schema_check.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/dialogs.h"
@@ -24,6 +26,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -41,8 +46,20 @@ const QString kCsvExtension = QStringLiteral(".csv");
 // Where a series a run left behind is kept at the next start, in the program folder.
 const QString kKeptSeriesStem = QStringLiteral("/Seria ");
 
+// A keep cut short committed nothing: the file it was building holds no table once the engine
+// has rolled back what it left. Any other file under such a name is the user's.
+bool holdsNoTable(const QString& path) {
+    try {
+        const auto file = db::DatabaseFile::open(path, db::DatabaseFile::Use::Own);
+        db::Statement tables(*file, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        return tables.step() && tables.integer(0) == 0;
+    } catch (const rt::RuntimeError&) {
+        return false;
+    }
+}
+
 // Removes what a keep that a hard end cut short left in the program folder: the file it was
-// building beside its name, with its journal. No one else works on such a file.
+// building beside its name, with its journal.
 void removeCutShortKeeps(const QString& programFolder) {
     static const QRegularExpression built(
         QStringLiteral(R"(^(Seria .*\.ser\.[A-Za-z0-9]{6})(-journal|-wal|-shm)?$)"));
@@ -53,21 +70,27 @@ void removeCutShortKeeps(const QString& programFolder) {
         if (match.hasMatch())
             names.insert(match.captured(1));
     }
-    for (const QString& name : names)
-        rt::ignoringErrors(
-            [&] { db::RemoveDatabaseFile(programFolder + QLatin1Char('/') + name); });
+    for (const QString& name : names) {
+        const QString path = programFolder + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(path) || QFileInfo(path).size() == 0 || holdsNoTable(path))
+            rt::ignoringErrors([&] { db::RemoveDatabaseFile(path); });
+    }
 }
 
 // Makes way for the chosen file unless it is read-only or in use. A series file is in use when
-// this program works on it (the series file opened, the live store) or another program is inside
-// a transaction on it; it stays until the writer's new content goes into it. A CSV file is
-// deleted, so the export writes a new one.
+// the program works on it (the series file opened, the live store, in this copy or another) or
+// another program is inside a transaction on it; it stays until the writer's new content goes
+// into it. A CSV file, of which the engine knows nothing, is in use while another process has it
+// open as far as the process folder shows; otherwise it is deleted, so the export writes a new
+// one.
 bool makeWayFor(const QString& name) {
     const QString path = LocalFileName(name);
     if (name.endsWith(kSeriesExtension))
         return db::FreeToRewrite(path);
-    constexpr auto kWriteBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return (QFileInfo(path).permissions() & kWriteBits) && QFile::remove(path);
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+           (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           db::openInAnotherProcess(status) == db::InOtherProcess::No && QFile::remove(path);
 }
 
 // What Open switches away from, so a file that does not open leaves the series as it was.
@@ -109,6 +132,7 @@ void SeriesCommands::mnunowa_Click() {
     const ProgramState& state = m_context.store.state;
     if (!hasRows())
         return;
+    m_savedIntoNewSeries = false;
     if (m_bolOldFile) {
         if (ui::MsgBox(state.Komunikaty[kEndSeriesQuestion], ui::vbYesNo | ui::vbInformation) !=
                 ui::vbYes ||
@@ -120,7 +144,10 @@ void SeriesCommands::mnunowa_Click() {
     showingErrors([&] {
         if (state.WykresOtwarty)
             m_context.window.emptyChartReport();
-        startNewSeries();
+        // A series file just written started the new series already, and told what it could
+        // not do.
+        if (!std::exchange(m_savedIntoNewSeries, false))
+            startNewSeries();
     });
 }
 
@@ -253,6 +280,7 @@ SaveOutcome SeriesCommands::writeTo(const QString& name, bool writable) {
         case SeriesWrite::Completed:
             // The series just written left the program: the controls are on the live store.
             m_bolOldFile = false;
+            m_savedIntoNewSeries = true;
             outcome = SaveOutcome::SavedSeriesMayEnd;
             if (written.newSeriesFailure)
                 tellNewSeriesFailure(store.state.Komunikaty[message::kSavedIn] +

@@ -69,4 +69,6 @@ private:
     SeriesContext m_context;
     ui::CommonDialog& m_dialog;
     bool& m_bolOldFile;
+    // A Save run before New wrote its series file, which started the new series.
+    bool m_savedIntoNewSeries = false;
 };

@@ -34,6 +34,13 @@ void Glowna::Form_Unload(int& Cancel) {
     if (!isVisible())
         return;
     const ProgramState& state = m_program.state;
+    // The close box during continuous transmission ends it as the exit command does: its frames
+    // are stored, the window stays, and the user closes again afterwards.
+    if (state.TransmisjaCiagla) {
+        mnuCiagla_Click();
+        Cancel = 1;
+        return;
+    }
     if (bolOldFile && ui::MsgBox(state.Komunikaty[kEndSeriesAndProgramQuestion],
                                  ui::vbYesNo | ui::vbInformation) != ui::vbYes) {
         Cancel = 1;

@@ -142,6 +142,25 @@ TEST_F(GlownaLoadTest, AStartBringsBackTheStoreAnOlderVersionLeftInTheCompaction
     EXPECT_EQ(boxes().size(), 1u);
 }
 
+// A file of the user's named as the scratch file of a keep cut short (a backup of a kept series)
+// holds its tables: the start leaves it, and keeps the interrupted series.
+TEST_F(GlownaLoadTest, AUsersFileNamedLikeTheScratchOfAKeepSurvivesTheStart) {
+    const QString backup = folder.filePath("Seria 2024-05-01 10-00-00.ser.backup");
+    ASSERT_TRUE(QFile::copy(folder.filePath("dane.mdb"), backup));
+    QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner);
+    test::outsideSql(backup, "insert into pomiary (Lp, Masa, Jm) values (1, 5, 'g');");
+    startFirstCopyWith(40);
+    killFirstCopy();
+    Program next{folder.path()};
+    dialogs->answerMessageBox(ui::vbOK);
+
+    ASSERT_EQ(Module1::Main(next), std::nullopt);
+
+    ASSERT_EQ(seriesFiles().size(), 1u);
+    EXPECT_EQ(masses(folder.filePath(seriesFiles()[0])), kFortyMasses);
+    EXPECT_EQ(masses(backup), "5.0");
+}
+
 // Another program reading the live store, as a report tool does, is not a copy of the program:
 // the program starts beside it.
 TEST_F(GlownaLoadTest, AnotherProgramReadingTheStoreLetsTheProgramStart) {

@@ -60,6 +60,25 @@ struct EndingCase {
     Ending ending;
 };
 
+// New, Yes to "save?", while another program holds the live store: the series file is written,
+// and the store that could not be emptied is told once.
+TEST_F(GlownaSeriesTest, NewWithASaveWhileTheStoreIsHeldTellsTheStoreOnce) {
+    Glowna& glowna = start();
+    peer->write("SI    1.000 g  \r\nSI    2.000 g  \r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return massesIn("dane.mdb").size() == 2; }));
+    test::OutsideSession other(folder.filePath("dane.mdb"));
+    other.run("BEGIN EXCLUSIVE;");
+    dialogs->answerMessageBox(ui::vbYes);
+    dialogs->answerFileDialog(folder.filePath("seria.ser"));
+    dialogs->answerMessageBox(ui::vbOK);
+
+    glowna.mnunowa_Click();
+
+    EXPECT_EQ(boxes().size(), 2u) << "the question, and one box of the save and the store";
+    EXPECT_EQ(massesIn("seria.ser"), QVariantList({1.0, 2.0}));
+    other.run("COMMIT;");
+}
+
 class EndingAnOpenedFile : public test::LoopbackProgramTest,
                            public ::testing::WithParamInterface<EndingCase> {};
 

@@ -168,4 +168,20 @@ TEST_F(GlownaShutdownTest, WithASeriesFileOpenTheQuestionToEndItComesFirst) {
     expectClosedDown();
 }
 
+// The close box while continuous transmission runs ends it as the exit command does: the frames
+// it captured are stored and the window stays, to be closed again.
+TEST_F(GlownaShutdownTest, TheCloseBoxDuringContinuousTransmissionStoresTheCaptureAndStays) {
+    Glowna& glowna = start();
+    glowna.mnuCiagla_Click();
+    ASSERT_TRUE(program.state.TransmisjaCiagla);
+    peer->write("SI    1.000 g  \r\nSI    2.000 g  \r\nSI    3.000 g  \r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return program.state.BuforRamek.count("\r\n") >= 3; }));
+
+    EXPECT_FALSE(glowna.close());
+
+    EXPECT_FALSE(program.state.TransmisjaCiagla);
+    EXPECT_EQ(massesIn("dane.mdb"), QVariantList({1.0, 2.0, 3.0}));
+    EXPECT_FALSE(program.endCode().has_value());
+}
+
 } // namespace
