@@ -1,6 +1,7 @@
 #include "platform/ui/qt_dialogs.h"
 
 #include "platform/ui/file_filter.h"
+#include "platform/ui/file_name_icons.h"
 #include "platform/ui/form.h"
 
 #include <QApplication>
@@ -70,15 +71,19 @@ NullableString QtDialogs::inputBox(const InputBoxRequest& request) {
 }
 
 NullableString QtDialogs::fileDialog(const FileDialogRequest& request) {
+    FileNameIcons icons;
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.initDir);
-    const bool save = request.kind == FileDialogKind::Save;
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(!save && (request.flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile
-                                                                      : QFileDialog::AnyFile);
+    // The dialog may list the folder of a store the engine has open, so it tells files by name
+    // alone: closing a file it read would drop the engine's locks on it.
     QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
     if (!(request.flags & cdlOFNOverwritePrompt))
         options |= QFileDialog::DontConfirmOverwrite;
     dialog.setOptions(options);
+    dialog.setIconProvider(&icons);
+    const bool save = request.kind == FileDialogKind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!save && (request.flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile
+                                                                      : QFileDialog::AnyFile);
     QStringList nameFilters;
     for (const FileFilter& filter : parseFileFilter(request.filter))
         nameFilters << toNameFilter(filter);
