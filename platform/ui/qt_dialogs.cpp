@@ -73,9 +73,11 @@ NullableString QtDialogs::inputBox(const InputBoxRequest& request) {
 NullableString QtDialogs::fileDialog(const FileDialogRequest& request) {
     FileNameIcons icons;
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.initDir);
-    // The dialog may list the folder of a store the engine has open, so it tells files by name
-    // alone: closing a file it read would drop the engine's locks on it.
-    QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
+    // The dialog may list the folder of a store the engine has open, so it reads no file's
+    // content: the desktop's own dialog in this process reads files to show their type or a
+    // preview, and closing them drops the engine's locks; ours tells files by name alone.
+    QFileDialog::Options options =
+        QFileDialog::HideNameFilterDetails | QFileDialog::DontUseNativeDialog;
     if (!(request.flags & cdlOFNOverwritePrompt))
         options |= QFileDialog::DontConfirmOverwrite;
     dialog.setOptions(options);

@@ -66,10 +66,14 @@ TEST(FileNameIcons, AFileDialogOverTheFolderOfAnOpenStoreLeavesTheEngineItsLocks
     const QString shm = folder.filePath("dane.mdb-shm");
     ASSERT_TRUE(holdsPosixLock(shm)) << "the engine holds the shared memory while it works";
 
+    bool ownDialog = false;
     bool described = false;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            // The desktop's own dialog, which reads the files it lists, is never shown instead;
+            // this platform has none, so it is asked of the dialog.
+            ownDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
             described = test::waitUntil([&] { return describedEvery(*dialog, files); });
         }
         if (auto* shown = qobject_cast<QDialog*>(modal))
@@ -79,6 +83,7 @@ TEST(FileNameIcons, AFileDialogOverTheFolderOfAnOpenStoreLeavesTheEngineItsLocks
     dialog.InitDir = folder.path();
     dialog.Filter = "Wszystkie pliki (*.*)|*.*";
     EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_TRUE(ownDialog);
     ASSERT_TRUE(described);
     EXPECT_TRUE(holdsPosixLock(shm)) << "a file the engine has open is never opened beside it";
 }
