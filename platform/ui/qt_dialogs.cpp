@@ -1,6 +1,7 @@
 #include "platform/ui/qt_dialogs.h"
 
 #include "platform/ui/file_filter.h"
+#include "platform/ui/file_name_icons.h"
 #include "platform/ui/form.h"
 
 #include <QApplication>
@@ -70,15 +71,21 @@ NullableString QtDialogs::inputBox(const InputBoxRequest& request) {
 }
 
 NullableString QtDialogs::fileDialog(const FileDialogRequest& request) {
+    FileNameIcons icons;
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.initDir);
+    // The dialog may list the folder of a store the engine has open, so it reads no file's
+    // content: the desktop's own dialog in this process reads files to show their type or a
+    // preview, and closing them drops the engine's locks; ours tells files by name alone.
+    QFileDialog::Options options =
+        QFileDialog::HideNameFilterDetails | QFileDialog::DontUseNativeDialog;
+    if (!(request.flags & cdlOFNOverwritePrompt))
+        options |= QFileDialog::DontConfirmOverwrite;
+    dialog.setOptions(options);
+    dialog.setIconProvider(&icons);
     const bool save = request.kind == FileDialogKind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(!save && (request.flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile
                                                                       : QFileDialog::AnyFile);
-    QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
-    if (!(request.flags & cdlOFNOverwritePrompt))
-        options |= QFileDialog::DontConfirmOverwrite;
-    dialog.setOptions(options);
     QStringList nameFilters;
     for (const FileFilter& filter : parseFileFilter(request.filter))
         nameFilters << toNameFilter(filter);
