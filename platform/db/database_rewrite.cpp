@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 
 namespace db {
@@ -86,14 +85,40 @@ bool backUpInto(const QString& built, const QString& path) {
 }
 
 // Replaces a file that is no database, which no engine keeps a log for, in one rename.
-void replaceWhole(const QString& built, const QString& path) {
+// Moves the complete file `built`, synced first, onto the name `path` stands for, and syncs the
+// folder after. With RENAME_NOREPLACE a file that has the name by then stays, and the move fails
+// with "already exists".
+void moveOnto(const QString& built, const QString& path, unsigned int flags) {
     if (!rt::SyncFile(built))
         rt::raise(rt::kPathFileAccessError, {}, built);
     const QString target = FileBehindName(path);
-    if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) !=
-        0)
+    if (::renameat2(AT_FDCWD, QFile::encodeName(built).constData(), AT_FDCWD,
+                    QFile::encodeName(target).constData(), flags) != 0) {
+        if (errno == EEXIST)
+            raiseJet(JetFailure::DatabaseExists, path);
         rt::raise(rt::kPathFileAccessError, {}, path);
+    }
     (void)rt::SyncFolder(QFileInfo(target).absolutePath());
+}
+
+// A file the engine cannot read may still be a database, damaged, or one whose log holds what
+// the file lacks: it carries the engine's header or has a log beside it.
+bool mayBeDatabase(const QString& path) {
+    for (const char* suffix : kBeside) {
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            return true;
+    }
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly) ||
+           file.read(16) == QByteArrayView("SQLite format 3\0", 16);
+}
+
+// Replaces a file that is no database, which no engine keeps a log for, in one rename. A
+// database the engine cannot read is never replaced: it fails as an unrecognized format.
+void replaceWhole(const QString& built, const QString& path) {
+    if (mayBeDatabase(FileBehindName(path)))
+        raiseJet(JetFailure::UnrecognizedFormat, path);
+    moveOnto(built, path, 0);
 }
 
 } // namespace
@@ -137,20 +162,12 @@ void CompactDatabaseFile(const QString& path) {
 }
 
 void PlaceUnderNewName(const QString& built, const QString& path) {
-    const QString target = FileBehindName(path);
-    if (!rt::SyncFile(built))
-        rt::raise(rt::kPathFileAccessError, {}, built);
     // A log beside a name without a file belongs to a file that is gone; the engine would play
     // it into the new one.
+    const QString target = FileBehindName(path);
     if (!QFileInfo::exists(target))
         removeLogs(target);
-    if (::renameat2(AT_FDCWD, QFile::encodeName(built).constData(), AT_FDCWD,
-                    QFile::encodeName(target).constData(), RENAME_NOREPLACE) != 0) {
-        if (errno == EEXIST)
-            raiseJet(JetFailure::DatabaseExists, path);
-        rt::raise(rt::kPathFileAccessError, {}, path);
-    }
-    (void)rt::SyncFolder(QFileInfo(target).absolutePath());
+    moveOnto(built, path, RENAME_NOREPLACE);
 }
 
 void RemoveDatabaseFile(const QString& path) {

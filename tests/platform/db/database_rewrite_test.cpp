@@ -4,8 +4,8 @@
 
 #include "platform/core/runtime_error.h"
 #include "platform/db/jet_error.h"
-#include "tests/platform/db/fault_vfs.h"
 #include "tests/platform/db/sample_database.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/outside_program.h"
 
 #include <QFile>
@@ -130,6 +130,22 @@ TEST_F(DatabaseRewrite, EveryKindOfDestinationTakesExactlyTheNewContent) {
         EXPECT_EQ(inode() == before, c.sameInode);
         EXPECT_FALSE(folder.exists("seria.ser.built"));
     }
+}
+
+// A database the engine cannot read (its header damaged, or its pages) is still a database: it
+// is never replaced, and stays byte for byte.
+TEST_F(DatabaseRewrite, ADamagedDatabaseIsNeverReplaced) {
+    makeFile("seria.ser", {1, 2, 3, 4});
+    QByteArray damaged = folder.read("seria.ser");
+    damaged.replace(16, 84, QByteArray(84, '\xff'));
+    folder.write("seria.ser", damaged);
+    makeBuilt();
+
+    EXPECT_EQ(failureOfRewrite(),
+              db::jetText(db::JetFailure::UnrecognizedFormat, path).toStdString());
+
+    EXPECT_EQ(folder.read("seria.ser"), damaged);
+    EXPECT_TRUE(folder.exists("seria.ser.built"));
 }
 
 TEST_F(DatabaseRewrite, ASymbolicLinkIsWrittenThroughAndStaysALink) {
@@ -263,7 +279,7 @@ TEST_F(DatabaseRewrite, AWriteErrorAtAnyChangeLeavesTheOldFileWithTheRowsOfItsLo
         makeBuilt();
         std::string outcome;
         {
-            const test::FaultAtWrite fault(n, test::FaultAtWrite::Fault::DiskError);
+            const test::FaultAtChange fault(n, test::FaultAtChange::Fault::DiskError);
             outcome = failureOfRewrite();
             if (fault.changes() < n) {
                 EXPECT_EQ(outcome, "rewritten");
@@ -307,7 +323,7 @@ TEST_F(DatabaseRewrite, AKillAtAnyChangeLeavesTheOldOrTheNewContentWhole) {
                 makeBuilt();
                 const pid_t child = fork();
                 if (child == 0) {
-                    const test::FaultAtWrite fault(n, test::FaultAtWrite::Fault::Kill);
+                    const test::FaultAtChange fault(n, test::FaultAtChange::Fault::Kill);
                     operation.run();
                     _exit(0);
                 }
