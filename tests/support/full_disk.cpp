@@ -9,6 +9,20 @@
 namespace {
 
 std::atomic<bool> diskFull{false};
+
+// A fault at the n-th change the engine makes to a file (0: none), and the changes so far.
+int faultAt = 0;
+test::FaultAtChange::Fault fault = test::FaultAtChange::Fault::DiskError;
+int changesSoFar = 0;
+
+// Counts one change; true when it is the one that fails. A kill never returns.
+bool failsNow() {
+    if (faultAt == 0 || ++changesSoFar != faultAt)
+        return false;
+    if (fault == test::FaultAtChange::Fault::Kill)
+        std::raise(SIGKILL);
+    return true;
+}
 sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs wrappingVfs;
 
@@ -35,12 +49,18 @@ int fileRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 int fileWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     if (diskFull)
         return SQLITE_FULL;
+    if (failsNow())
+        return SQLITE_IOERR_WRITE;
     return methodsOf(file)->xWrite(realOf(file), buffer, amount, offset);
 }
 int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
+    if (failsNow())
+        return SQLITE_IOERR_TRUNCATE;
     return methodsOf(file)->xTruncate(realOf(file), size);
 }
 int fileSync(sqlite3_file* file, int flags) {
+    if (failsNow())
+        return SQLITE_IOERR_FSYNC;
     return methodsOf(file)->xSync(realOf(file), flags);
 }
 int fileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -119,6 +139,13 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
     return rc;
 }
 
+// Deleting a rollback journal commits a transaction: it counts as a change.
+int deleteFile(sqlite3_vfs*, const char* name, int syncFolder) {
+    if (failsNow())
+        return SQLITE_IOERR_DELETE;
+    return realVfs->xDelete(realVfs, name, syncFolder);
+}
+
 // Installed as the default file layer before main, so every connection of the test program
 // goes through it.
 const bool installed = [] {
@@ -127,6 +154,7 @@ const bool installed = [] {
     wrappingVfs.zName = "test-full-disk";
     wrappingVfs.szOsFile = static_cast<int>(sizeof(WrappedFile)) + realVfs->szOsFile;
     wrappingVfs.xOpen = openFile;
+    wrappingVfs.xDelete = deleteFile;
     wrappingVfs.pNext = nullptr;
     return sqlite3_vfs_register(&wrappingVfs, 1) == SQLITE_OK;
 }();
@@ -141,6 +169,20 @@ FullDisk::FullDisk() {
 
 FullDisk::~FullDisk() {
     diskFull = false;
+}
+
+FaultAtChange::FaultAtChange(int n, Fault kind) {
+    faultAt = installed ? n : 0;
+    fault = kind;
+    changesSoFar = 0;
+}
+
+FaultAtChange::~FaultAtChange() {
+    faultAt = 0;
+}
+
+int FaultAtChange::changes() const {
+    return changesSoFar;
 }
 
 // The process's file size limit fails every write beyond it with EFBIG, as a full disk fails it

@@ -48,6 +48,11 @@ protected:
     QStringList seriesFiles() const {
         return QDir(folder.path()).entryList({"*.ser"}, QDir::Files);
     }
+    // The one series file of the program folder; none when there is not exactly one.
+    QString keptSeries() const {
+        const QStringList files = seriesFiles();
+        return files.size() == 1 ? folder.filePath(files[0]) : QString();
+    }
 
     std::optional<test::ForkedCopy> firstCopy;
 };
@@ -112,8 +117,7 @@ TEST_F(GlownaLoadTest, OfTwoCopiesStartedTogetherExactlyOneRunsAndTheLeftoverSer
 
         EXPECT_EQ(std::count(std::begin(heard), std::end(heard), 'R'), 1);
         EXPECT_EQ(std::count(std::begin(heard), std::end(heard), '1'), 1);
-        ASSERT_EQ(seriesFiles().size(), 1u);
-        EXPECT_EQ(masses(folder.filePath(seriesFiles()[0])), kFortyMasses);
+        EXPECT_EQ(masses(keptSeries()), kFortyMasses);
         EXPECT_EQ(masses(folder.filePath("dane.mdb")), "");
         QFile::remove(folder.filePath(seriesFiles()[0]));
     }
@@ -135,8 +139,7 @@ TEST_F(GlownaLoadTest, AStartBringsBackTheStoreAnOlderVersionLeftInTheCompaction
 
     ASSERT_EQ(Module1::Main(next), std::nullopt);
 
-    ASSERT_EQ(seriesFiles().size(), 1u);
-    EXPECT_EQ(masses(folder.filePath(seriesFiles()[0])), kFortyMasses);
+    EXPECT_EQ(masses(keptSeries()), kFortyMasses);
     EXPECT_TRUE(folder.exists("dane.mdb"));
     EXPECT_FALSE(folder.exists("dane2.mdb.origin"));
     EXPECT_EQ(boxes().size(), 1u);
@@ -156,8 +159,7 @@ TEST_F(GlownaLoadTest, AUsersFileNamedLikeTheScratchOfAKeepSurvivesTheStart) {
 
     ASSERT_EQ(Module1::Main(next), std::nullopt);
 
-    ASSERT_EQ(seriesFiles().size(), 1u);
-    EXPECT_EQ(masses(folder.filePath(seriesFiles()[0])), kFortyMasses);
+    EXPECT_EQ(masses(keptSeries()), kFortyMasses);
     EXPECT_EQ(masses(backup), "5.0");
 }
 
@@ -287,9 +289,8 @@ TEST_F(GlownaLoadTest, AKeepCutShortByAHardEndIsRemovedAndTheSeriesKeptOnce) {
     dialogs->answerMessageBox(ui::vbOK);
     ASSERT_EQ(Module1::Main(next), std::nullopt);
 
-    ASSERT_EQ(seriesFiles().size(), 1u);
+    EXPECT_EQ(masses(keptSeries()), kFortyMasses);
     EXPECT_EQ(QDir(folder.path()).entryList({"Seria *"}, QDir::Files), seriesFiles());
-    EXPECT_EQ(masses(folder.filePath(seriesFiles()[0])), kFortyMasses);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.startsWith("Program nie został poprawnie zamkniety."));
 }

@@ -12,23 +12,35 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using Kind = ui::ScriptedDialogs::Kind;
 
 const QString kLocked = "-2147467259  Could not update; currently locked.";
 
-class GlownaSeriesTest : public test::LoopbackProgramTest {};
+class GlownaSeriesTest : public test::LoopbackProgramTest {
+protected:
+    // Starts the program, stores two weighings, 1 g and 2 g, and lets another program hold the
+    // live store.
+    Glowna& startWithTwoWeighingsAndTheStoreHeld() {
+        Glowna& glowna = start();
+        peer->write("1 g\r\n2 g\r\n");
+        EXPECT_TRUE(test::waitUntil([&] { return massesIn("dane.mdb").size() == 2; }));
+        other.emplace(folder.filePath("dane.mdb"));
+        other->run("BEGIN EXCLUSIVE;");
+        return glowna;
+    }
+
+    std::optional<test::OutsideSession> other;
+};
 
 // A Save done while another program holds the live store leaves the saved rows in it. The
 // weighings that come meanwhile begin the new series: they wait, and once the store is free it
 // is emptied first and they are stored, each once, with nothing of the saved series.
 TEST_F(GlownaSeriesTest, AfterASaveTheHeldStoreIsEmptiedOnceFreeBeforeTheWeighingsThatCame) {
-    Glowna& glowna = start();
-    peer->write("1 g\r\n2 g\r\n");
-    ASSERT_TRUE(test::waitUntil([&] { return massesIn("dane.mdb").size() == 2; }));
-    test::OutsideSession other(folder.filePath("dane.mdb"));
-    other.run("BEGIN EXCLUSIVE;");
+    Glowna& glowna = startWithTwoWeighingsAndTheStoreHeld();
     dialogs->answerFileDialog(folder.filePath("seria.ser"));
     dialogs->answerMessageBox(ui::vbOK);
     glowna.mnuzapisz_Click();
@@ -40,7 +52,7 @@ TEST_F(GlownaSeriesTest, AfterASaveTheHeldStoreIsEmptiedOnceFreeBeforeTheWeighin
     peer->write("3 g\r\n4 g\r\n");
     ASSERT_TRUE(test::waitUntil([&] { return program.state.WaitingWeighings.size() == 2; }, 10000));
     EXPECT_EQ(massesIn("dane.mdb"), QVariantList({1.0, 2.0}));
-    other.run("COMMIT;");
+    other->run("COMMIT;");
     ASSERT_TRUE(test::waitUntil([&] { return program.state.WaitingWeighings.empty(); }, 20000));
     test::pumpFor(600);
 
@@ -51,23 +63,10 @@ TEST_F(GlownaSeriesTest, AfterASaveTheHeldStoreIsEmptiedOnceFreeBeforeTheWeighin
     EXPECT_EQ(boxes().size(), 1u);
 }
 
-// What ends a series file opened in place: New and Open once the user agreed to end it, and the
-// close once he agreed to end it, saving it first or not.
-enum class Ending { New, Open, CloseSaving, CloseNotSaving };
-
-struct EndingCase {
-    const char* name;
-    Ending ending;
-};
-
 // New, Yes to "save?", while another program holds the live store: the series file is written,
 // and the store that could not be emptied is told once.
 TEST_F(GlownaSeriesTest, NewWithASaveWhileTheStoreIsHeldTellsTheStoreOnce) {
-    Glowna& glowna = start();
-    peer->write("SI    1.000 g  \r\nSI    2.000 g  \r\n");
-    ASSERT_TRUE(test::waitUntil([&] { return massesIn("dane.mdb").size() == 2; }));
-    test::OutsideSession other(folder.filePath("dane.mdb"));
-    other.run("BEGIN EXCLUSIVE;");
+    Glowna& glowna = startWithTwoWeighingsAndTheStoreHeld();
     dialogs->answerMessageBox(ui::vbYes);
     dialogs->answerFileDialog(folder.filePath("seria.ser"));
     dialogs->answerMessageBox(ui::vbOK);
@@ -76,8 +75,17 @@ TEST_F(GlownaSeriesTest, NewWithASaveWhileTheStoreIsHeldTellsTheStoreOnce) {
 
     EXPECT_EQ(boxes().size(), 2u) << "the question, and one box of the save and the store";
     EXPECT_EQ(massesIn("seria.ser"), QVariantList({1.0, 2.0}));
-    other.run("COMMIT;");
+    other->run("COMMIT;");
 }
+
+// What ends a series file opened in place: New and Open once the user agreed to end it, and the
+// close once he agreed to end it, saving it first or not.
+enum class Ending { New, Open, CloseSaving, CloseNotSaving };
+
+struct EndingCase {
+    const char* name;
+    Ending ending;
+};
 
 class EndingAnOpenedFile : public test::LoopbackProgramTest,
                            public ::testing::WithParamInterface<EndingCase> {};
