@@ -3,7 +3,7 @@
 #include "app/acquisition/blanks.h"
 #include "app/acquisition/link_commands.h"
 #include "app/acquisition/number_checks.h"
-#include "app/acquisition/weighing_name.h"
+#include "app/acquisition/waiting_weighings.h"
 #include "app/core/data_controls.h"
 #include "app/core/language.h"
 #include "app/core/live_store.h"
@@ -279,10 +279,7 @@ void ContinuousTransmission::waitForStore(const rt::RuntimeError& error) {
     m_state.FramesWaitForStore = true;
     if (m_retrying)
         return;
-    ui::setMousePointer(ui::vbDefault);
-    ui::MsgBox(m_state.Komunikaty[message::kWeighingsWait] + kCrLf +
-                   waitingFrames().join(QStringLiteral("; ")) + kCrLf + rt::errorText(error),
-               ui::vbExclamation, m_state.Komunikaty[message::kWarningTitle]);
+    tellWeighingsWait(m_state, waitingFrames(), error);
 }
 
 bool ContinuousTransmission::importWaitingFrames() {

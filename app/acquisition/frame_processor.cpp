@@ -5,7 +5,7 @@
 #include "app/acquisition/descriptions.h"
 #include "app/acquisition/error_handling.h"
 #include "app/acquisition/number_checks.h"
-#include "app/acquisition/weighing_name.h"
+#include "app/acquisition/waiting_weighings.h"
 #include "app/core/data_controls.h"
 #include "app/core/error_log.h"
 #include "app/core/live_store.h"

@@ -1,6 +1,7 @@
 #include "app/series/series_commands.h"
 
 #include "app/acquisition/error_handling.h"
+#include "app/acquisition/waiting_weighings.h"
 #include "app/core/compaction.h"
 #include "app/core/error_box.h"
 #include "app/core/live_store.h"
@@ -376,12 +377,7 @@ bool SeriesCommands::storedIntoOpenedFile() {
         m_context.window.storeWaitingWeighings();
         return true;
     } catch (const rt::RuntimeError& error) {
-        const ProgramState& state = m_context.store.state;
-        ui::setMousePointer(ui::vbDefault);
-        ui::MsgBox(state.Komunikaty[message::kWeighingsWait] + QStringLiteral("\r\n") +
-                       m_context.window.waitingWeighings().join(QStringLiteral("; ")) +
-                       QStringLiteral("\r\n") + rt::errorText(error),
-                   ui::vbExclamation, state.Komunikaty[message::kWarningTitle]);
+        tellWeighingsWait(m_context.store.state, m_context.window.waitingWeighings(), error);
         return false;
     }
 }

@@ -67,18 +67,26 @@ std::map<FileIdentity, std::weak_ptr<DatabaseFile>>& openFiles() {
     return files;
 }
 
+// A descriptor of the file at `path` when it is still the file of that identity; -1 otherwise.
+int openSameFile(const QString& path, const FileIdentity& identity) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat opened {};
+    if (fd >= 0 &&
+        (::fstat(fd, &opened) != 0 || FileIdentity{opened.st_dev, opened.st_ino} != identity)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // The program's mark on a file its shared connection works on: a descriptor holding a shared
 // flock, which another copy of the program tests before it rewrites the file. An flock never
 // touches the engine's POSIX locks; the descriptor is opened before the connection and closed
 // after it, because closing any descriptor of a file drops those. No mark when the file cannot
 // be read so.
 int takeMark(const QString& path, const FileIdentity& identity) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || FileIdentity{opened.st_dev, opened.st_ino} != identity ||
-        ::flock(fd, LOCK_SH) != 0) {
+    const int fd = openSameFile(path, identity);
+    if (fd >= 0 && ::flock(fd, LOCK_SH) != 0) {
         ::close(fd);
         return -1;
     }
@@ -88,13 +96,10 @@ int takeMark(const QString& path, const FileIdentity& identity) {
 // Whether another process holds the program's mark on the file. Only called while no connection
 // of this process has the file open, so the descriptor opened here may be closed again.
 bool markedElsewhere(const QString& path, const FileIdentity& identity) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openSameFile(path, identity);
     if (fd < 0)
         return false;
-    struct stat opened {};
-    const bool marked = ::fstat(fd, &opened) == 0 &&
-                        FileIdentity{opened.st_dev, opened.st_ino} == identity &&
-                        ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const bool marked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return marked;
 }

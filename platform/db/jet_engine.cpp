@@ -13,12 +13,10 @@ namespace jro {
 void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& destConnection) {
     const QString source = db::dataSourceOf(sourceConnection);
     const QString target = db::dataSourceOf(destConnection);
-    if (!QFileInfo(source).isFile())
-        db::raiseJet(db::JetFailure::FileNotFound, source);
-    if (QFileInfo::exists(target))
-        db::raiseJet(db::JetFailure::DatabaseExists, target);
     const auto file = db::DatabaseFile::openWithoutWaiting(source);
     file->requireMark();
+    if (QFileInfo::exists(target))
+        db::raiseJet(db::JetFailure::DatabaseExists, target);
 
     // The copy is written under a scratch name of its own and takes the target's name when
     // complete, so the target never exists half written; one a hard end left goes first.
