@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -132,20 +133,42 @@ TEST_F(DatabaseRewrite, EveryKindOfDestinationTakesExactlyTheNewContent) {
     }
 }
 
-// A database the engine cannot read (its header damaged, or its pages) is still a database: it
-// is never replaced, and stays byte for byte.
+// A database the engine cannot read is still a database: damaged in its header fields, or in its
+// first bytes while another program has it open with rows in its log. It is never replaced, and
+// stays byte for byte beside its log.
 TEST_F(DatabaseRewrite, ADamagedDatabaseIsNeverReplaced) {
-    makeFile("seria.ser", {1, 2, 3, 4});
-    QByteArray damaged = folder.read("seria.ser");
-    damaged.replace(16, 84, QByteArray(84, '\xff'));
-    folder.write("seria.ser", damaged);
-    makeBuilt();
+    struct Case {
+        const char* name;
+        int from;
+        int count;
+        bool heldWithALog;
+    };
+    for (const Case c : {Case{"header fields", 16, 84, false}, Case{"first bytes", 0, 16, true}}) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"seria.ser", "seria.ser-wal", "seria.ser-shm", "seria.ser.built"})
+            QFile::remove(folder.filePath(name));
+        makeFile("seria.ser", {1, 2});
+        std::optional<test::OutsideSession> other;
+        if (c.heldWithALog) {
+            other.emplace(path);
+            other->run("pragma journal_mode = wal; insert into pomiary (Lp) values (3); begin; "
+                       "select count(*) from pomiary;");
+        }
+        QByteArray damaged = folder.read("seria.ser");
+        damaged.replace(c.from, c.count, QByteArray(c.count, '\xff'));
+        folder.write("seria.ser", damaged);
+        const std::optional<QByteArray> log =
+            c.heldWithALog ? std::optional(folder.read("seria.ser-wal")) : std::nullopt;
+        makeBuilt();
 
-    EXPECT_EQ(failureOfRewrite(),
-              db::jetText(db::JetFailure::UnrecognizedFormat, path).toStdString());
+        EXPECT_EQ(failureOfRewrite(),
+                  db::jetText(db::JetFailure::UnrecognizedFormat, path).toStdString());
 
-    EXPECT_EQ(folder.read("seria.ser"), damaged);
-    EXPECT_TRUE(folder.exists("seria.ser.built"));
+        EXPECT_EQ(folder.read("seria.ser"), damaged);
+        if (log)
+            EXPECT_EQ(folder.read("seria.ser-wal"), *log);
+        EXPECT_TRUE(folder.exists("seria.ser.built"));
+    }
 }
 
 TEST_F(DatabaseRewrite, ASymbolicLinkIsWrittenThroughAndStaysALink) {
